@@ -1,0 +1,42 @@
+# The two commands: `make run` and `make test`. Both install what is missing
+# on a Debian machine, configure, build and generate the assets first.
+JOBS ?= $(shell nproc)
+PKGS := $(shell grep -v '^\#' tools/debian-packages.txt)
+
+.PHONY: deps build build-asan run test test-asan bench clean
+
+deps:
+	@missing=$$(for p in $(PKGS); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing: $$missing" >&2; \
+	    DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2 && \
+	    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >&2; \
+	  else \
+	    echo "Missing packages. Run:" >&2; \
+	    echo "  sudo apt-get install -y $$missing" >&2; exit 1; \
+	  fi; \
+	fi
+
+build: deps
+	cmake --preset default >/dev/null
+	cmake --build build -j$(JOBS)
+
+build-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build build-asan -j$(JOBS)
+
+run: build
+	./build/tembara
+
+test: build
+	ctest --test-dir build -j$(JOBS) --output-on-failure -LE stress
+
+test-asan: build-asan
+	ctest --test-dir build-asan -j$(JOBS) --output-on-failure -LE window
+
+bench: build
+	./build/tb_bench
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,32 @@
+#pragma once
+// Monotonic game clock in milliseconds plus the wall clock in whole seconds.
+// Play runs on the real clock; headless runs step a virtual clock in exact
+// 60 fps frames and start the wall clock at --epoch.
+#include <cstdint>
+
+namespace tb {
+
+class Clock {
+public:
+    // virtualClock: true for headless runs.
+    explicit Clock(bool virtualClock = true, std::int64_t epochSeconds = 0);
+
+    bool isVirtual() const { return virtual_; }
+    // Milliseconds since the engine started (double: frames are 16.666.. ms).
+    double nowMs() const;
+    // Advance the virtual clock (no-op on the real clock).
+    void advanceVirtual(double ms);
+    // Wall clock in whole seconds (what scenes seed the random source with).
+    std::int64_t wallSeconds() const;
+    // Frame duration in ms for one 60 fps frame.
+    static constexpr double kFrameMs = 1000.0 / 60.0;
+
+private:
+    bool virtual_;
+    std::int64_t epoch_;
+    double virtualNow_ = 0;
+    std::int64_t realStartNs_ = 0;
+    std::int64_t realEpochAtStart_ = 0;
+};
+
+}  // namespace tb

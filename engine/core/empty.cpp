@@ -1,0 +1,1 @@
+// Keeps an area library non-empty while it has no sources yet.

@@ -1,0 +1,52 @@
+#pragma once
+// Transitions: animate properties of a display object over milliseconds with
+// an easing and a delay. A transition of 0 ms with no delay takes effect at
+// once, inside the call that starts it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Types.h"
+#include "engine/display/Display.h"
+#include "engine/motion/Easing.h"
+
+namespace tb {
+
+struct Props {
+    std::optional<double> x, y, xScale, yScale, rotation, alpha;
+};
+
+struct TransitionOptions {
+    double timeMs = 500;
+    double delayMs = 0;
+    Easing easing = Easing::Linear;
+    std::function<void(DisplayObject&)> onComplete;
+};
+
+class Transitions {
+public:
+    Handle to(const ObjectPtr& target, const Props& to, const TransitionOptions& opt);
+    void cancel(Handle h);
+    bool isActive(Handle h) const;
+    void update(double nowMs);
+    void setNow(double nowMs) { now_ = nowMs; }
+    std::size_t activeCount() const { return items_.size(); }
+
+private:
+    struct Item {
+        std::weak_ptr<DisplayObject> target;
+        Props to, from;
+        bool started = false;
+        double startMs;  // when the delay runs out
+        double timeMs;
+        Easing easing;
+        std::function<void(DisplayObject&)> onComplete;
+    };
+    static void apply(DisplayObject& o, const Props& from, const Props& to, double k);
+    std::map<Handle, Item> items_;
+    Handle next_ = 1;
+    double now_ = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,61 @@
+#pragma once
+// HTTP GET on a worker thread (libcurl). Completions are queued and run on the
+// event thread when the engine pumps them once a frame.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace tb {
+
+struct HttpResponse {
+    bool ok = false;      // transport succeeded and status is 2xx
+    bool isError = true;  // network error (no answer, timeout, too large, TLS)
+    long status = 0;
+    std::string body;
+    std::string error;
+};
+
+struct HttpOptions {
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 30000;
+    std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    long maxRedirects = 5;
+};
+
+class Http {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+    Http();
+    ~Http();
+    // Queue a GET; the callback runs later on the event thread. Returns a
+    // request id (never 0).
+    int get(const std::string& url, Callback cb, HttpOptions opt = {});
+    // Fetch into a file (written atomically, then checked to decode as an
+    // image when checkImage); the callback gets ok=false on any failure.
+    int download(const std::string& url, const std::string& destPath, Callback cb, HttpOptions opt = {},
+                 bool checkImage = true);
+    // Drop the callback of a request (its work still finishes).
+    void cancel(int id);
+    // Run the completions that have arrived (event thread only).
+    int pump();
+    // Wait until every queued request completed (tests, headless driver).
+    void waitIdle(int timeoutMs = 60000);
+    int pending() const;
+
+private:
+    struct Job;
+    void worker();
+    mutable std::mutex m_;
+    std::condition_variable cv_, idle_;
+    std::deque<std::shared_ptr<Job>> jobs_, done_;
+    int inFlight_ = 0;
+    int next_ = 1;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace tb

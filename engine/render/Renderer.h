@@ -1,0 +1,69 @@
+#pragma once
+// Drawing the stage. The SDL backend uses SDL_Renderer (accelerated where the
+// machine has it, software otherwise); the canvas is stretched over the whole
+// target by independent x and y factors. A null backend draws nothing.
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/display/Display.h"
+
+namespace tb {
+
+class Alerts;
+
+struct RenderStats {
+    int objectsDrawn = 0;
+    int placeholdersDrawn = 0;  // missing or undecodable images drawn this frame
+    int texturesDecoded = 0;    // since start (cache misses)
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draw the stage, then the fade cover (opacity 0..1), then the overlay.
+    virtual void draw(Stage& stage, double fadeCover) = 0;
+    virtual void present() = 0;
+    // Render the current frame with the software renderer into a PNG of
+    // width x height pixels (the canvas size when 0).
+    virtual bool shot(Stage& stage, double fadeCover, const std::string& pngPath, int width = 0, int height = 0) = 0;
+    // "@2" variants are used when the screen's scale factor (device pixels per
+    // canvas unit) is at least the threshold.
+    void setVariantThreshold(double t) { threshold_ = t; }
+    double variantThreshold() const { return threshold_; }
+    virtual double scaleFactor() const { return 1.0; }
+    RenderStats stats;
+    // Files that drew as placeholders (each logged once on stderr).
+    std::set<std::string> missing;
+
+protected:
+    double threshold_ = 0.2;
+};
+
+class NullRenderer : public Renderer {
+public:
+    explicit NullRenderer(std::string assetsRoot);
+    // Still checks that every image on the stage exists, so that headless
+    // runs notice placeholders; shots go through an offscreen software
+    // renderer.
+    void draw(Stage& stage, double fadeCover) override;
+    void present() override {}
+    bool shot(Stage& stage, double fadeCover, const std::string& pngPath, int width, int height) override;
+
+private:
+    std::string root_;
+    std::unique_ptr<Renderer> soft_;
+};
+
+}  // namespace tb
+struct SDL_Window;
+namespace tb {
+// Window renderer: draws into an SDL window.
+std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const std::string& assetsRoot);
+// Offscreen software renderer of a given pixel size (shots, benchmarks).
+std::unique_ptr<Renderer> makeSoftwareRenderer(const std::string& assetsRoot, int w, int h);
+
+// Choose the "@2" variant of a file when wanted and it exists.
+std::string pickVariant(const std::string& root, const std::string& file, bool hiRes);
+
+}  // namespace tb

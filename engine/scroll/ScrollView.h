@@ -1,0 +1,56 @@
+#pragma once
+// A scroll view: a clipping window at a place and size, vertical scrolling
+// by drag (horizontal off), optional bounce, and a listener told when a
+// scroll reaches a limit. A drag in its window scrolls it; a tap goes to the
+// topmost tappable object under the point, inside the view or beneath it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/display/Display.h"
+
+namespace tb {
+
+class Input;
+
+struct ScrollEvent {
+    std::string phase;      // "began", "moved", "ended"
+    std::string limitReached;  // "" or "top" / "bottom" / "left" / "right"
+    std::string direction;  // "up" / "down" while moving
+};
+
+class ScrollView : public Group {
+public:
+    // left, top: the window's top-left corner on the canvas.
+    ScrollView(double left, double top, double w, double h);
+    ~ScrollView() override;
+    // Must be called once the view is in the tree: hooks the touch stream.
+    void attach(Input& input);
+    void detach();
+
+    double scrollHeight = 0;  // content height (0: from the children)
+    bool bounce = true;
+    bool horizontalScrollDisabled = true;
+    std::function<void(const ScrollEvent&)> listener;
+
+    // The content's vertical position (0 at the top, negative scrolls down).
+    double scrollY() const { return -contentOffsetY; }
+    void scrollTo(double y);
+    Rect window() const { return {left_, top_, w_, h_}; }
+
+    // Called by the engine each frame (bounce-back and limits).
+    void update(double dtMs);
+    // Input handling (also reachable from tests).
+    bool onTouch(const TouchEvent& e);
+
+private:
+    double contentH() const;
+    double left_, top_, w_, h_;
+    Input* input_ = nullptr;
+    int interceptId_ = 0;
+    bool dragging_ = false;
+    double dragStartY_ = 0, offsetAtStart_ = 0;
+    std::string lastLimit_;
+};
+
+}  // namespace tb
