@@ -83,7 +83,11 @@ public:
     void requestQuit() { quit_ = true; }
 
 private:
+    // Window mode (engine/app/Window.cpp): open the window, the renderer and
+    // SDL audio; pump SDL events into Input.
+    void initWindow();
     void pollSdlEvents();
+    void shutdownWindow();
     bool quit_ = false;
     struct Window;
     std::unique_ptr<Window> window_;

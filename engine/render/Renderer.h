@@ -33,6 +33,8 @@ public:
     double variantThreshold() const { return threshold_; }
     virtual double scaleFactor() const { return 1.0; }
     RenderStats stats;
+    // The alert drawn above everything (set by the engine).
+    Alerts* alerts = nullptr;
     // Files that drew as placeholders (each logged once on stderr).
     std::set<std::string> missing;
 
