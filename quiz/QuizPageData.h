@@ -3,6 +3,7 @@
 // differs between them is this record.
 #include <optional>
 #include <string>
+#include <string>
 #include <vector>
 
 namespace tb {
