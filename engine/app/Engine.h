@@ -90,8 +90,12 @@ private:
     void shutdownWindow();
     bool quit_ = false;
     struct Window;
-    std::unique_ptr<Window> window_;
+    // Shared rather than unique so that Window can stay private to Window.cpp
+    // (the deleter is taken where the type is complete).
+    std::shared_ptr<Window> window_;
     double lastFrameMs_ = 0;
+    long long frames_ = 0;       // virtual clock: frames run so far
+    std::string ownDocsDir_;     // a fresh documents folder we made (removed at the end)
 };
 
 // The engine of the running game (set by the Engine constructor, cleared by

@@ -16,6 +16,9 @@ public:
     double nowMs() const;
     // Advance the virtual clock (no-op on the real clock).
     void advanceVirtual(double ms);
+    // Set the virtual clock outright (the engine counts whole frames and
+    // derives the time from the count, so that nothing drifts).
+    void setVirtualNow(double ms);
     // Wall clock in whole seconds (what scenes seed the random source with).
     std::int64_t wallSeconds() const;
     // Frame duration in ms for one 60 fps frame.

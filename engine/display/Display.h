@@ -73,6 +73,9 @@ public:
     void removeSelf();
     bool removed() const { return removed_; }
     Group* parent() const { return parent_; }
+    // Removed itself, or sits in a group that was removed: either way it is
+    // off the stage for good, and animations on it stop.
+    bool removedInTree() const;
 
     // Effective opacity and visibility through the parent chain.
     double worldAlpha() const;
@@ -147,15 +150,20 @@ public:
     void play();
     void pause();
     bool isPlaying() const { return playing_; }
-    int frame() const { return frame_; }  // current frame, counted from 1
+    int frame() const { return frame_; }  // current frame of the sheet, counted from 1
+    // The current frame within the selected sequence, counted from 1.
+    int sequenceFrame() const;
     const std::string& sequence() const { return seq_; }
     // Advance the animation by ms (called once a frame by the engine).
     void update(double ms);
 
 private:
-    const SpriteSequence* current() const;
+    // The selected sequence; the whole sheet when the sprite has none.
+    SpriteSequence current() const;
+    void showElapsed();
     std::string seq_;
     bool playing_ = false;
+    bool finished_ = false;
     int frame_ = 1;
     double elapsed_ = 0;
 };
@@ -163,9 +171,12 @@ private:
 class Group : public DisplayObject {
 public:
     Group() : DisplayObject(Kind::Group) {}
+    ~Group() override;
     void insert(ObjectPtr child);  // on top of all earlier children
     void remove(DisplayObject* child);
     void clear();  // remove every child
+    // Move a child on top of its siblings without removing it.
+    void toFront(DisplayObject* child);
     const std::vector<ObjectPtr>& children() const { return children_; }
     std::size_t numChildren() const { return children_.size(); }
 
@@ -184,6 +195,8 @@ public:
 
     // Group-local offset applied to children: anchoring and scrolling.
     Point childOrigin() const;
+    // A canvas point in the frame the children's x, y are given in.
+    Point toChildSpace(double cx, double cy) const;
 
 private:
     std::vector<ObjectPtr> children_;
@@ -214,6 +227,8 @@ public:
     // Dispatch a tap: tries listeners from the topmost down until one
     // consumes. Returns true when one did.
     bool dispatchTap(double x, double y);
+    // Every object that would take a tap at the point, topmost first.
+    std::vector<DisplayObject*> tapCandidates(double x, double y);
     // Advance every sprite by ms.
     void updateSprites(double ms);
 

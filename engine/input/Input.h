@@ -52,6 +52,10 @@ public:
     using Interceptor = std::function<bool(const TouchEvent&)>;
     int addInterceptor(Interceptor i);
 
+    // Sees every tap before the stage does; returning true takes it (the
+    // engine points this at the alert, which takes every tap while shown).
+    std::function<bool(double x, double y)> tapFilter;
+
 private:
     struct Finger {
         double x0, y0;
@@ -66,6 +70,7 @@ private:
     std::map<int, OrientationListener> orients_;
     std::map<int, Interceptor> interceptors_;
     std::map<int, Finger> fingers_;
+    void deliverTouch(Finger& f, const TouchEvent& e);
 };
 
 }  // namespace tb

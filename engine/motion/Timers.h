@@ -30,6 +30,8 @@ public:
     void setNow(double nowMs) { now_ = nowMs; }
     double now() const { return now_; }
     std::size_t activeCount() const { return timers_.size(); }
+    // Drop every timer without firing it (engine shutdown).
+    void clear() { timers_.clear(); }
 
 private:
     struct Entry {
@@ -39,11 +41,13 @@ private:
         int fired;
         Callback cb;
         std::uint64_t order;
+        std::uint64_t skipPass = 0;  // a 0 ms repeat fires once per update
     };
     std::map<Handle, Entry> timers_;
     Handle next_ = 1;
     std::uint64_t order_ = 0;
     double now_ = 0;
+    std::uint64_t pass_ = 0;
 };
 
 }  // namespace tb

@@ -32,6 +32,11 @@ public:
     void update(double nowMs);
     void setNow(double nowMs) { now_ = nowMs; }
     std::size_t activeCount() const { return items_.size(); }
+    void clear() { items_.clear(); }
+    // Start values of the properties named in `to`, read from the object.
+    static Props read(const DisplayObject& o, const Props& to);
+    // from + (to - from) * k for every property named in `to`.
+    static void apply(DisplayObject& o, const Props& from, const Props& to, double k);
 
 private:
     struct Item {
@@ -43,7 +48,6 @@ private:
         Easing easing;
         std::function<void(DisplayObject&)> onComplete;
     };
-    static void apply(DisplayObject& o, const Props& from, const Props& to, double k);
     std::map<Handle, Item> items_;
     Handle next_ = 1;
     double now_ = 0;

@@ -31,6 +31,7 @@ public:
     void update(double nowMs);
     void setNow(double nowMs) { now_ = nowMs; }
     std::size_t runningCount() const;
+    void clear() { items_.clear(); }
 
 private:
     struct Item {
@@ -43,6 +44,8 @@ private:
         bool reflect;
         std::function<void(DisplayObject&)> onComplete;
     };
+    // Pause for good and let go of the callback (and what it holds).
+    static void stopItem(Item& it);
     std::map<Handle, Item> items_;
     Handle next_ = 1;
     double now_ = 0;

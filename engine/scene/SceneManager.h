@@ -74,6 +74,12 @@ public:
     // (scene, "create"|"show"|"hide"|"destroy", "will"|"did"|"")
     std::function<void(const std::string&, const std::string&, const std::string&)> onEvent;
 
+    // Free the modules that purges removed (called once a frame, outside any
+    // scene code, so that a purge never frees the module that is running).
+    void dropRemoved() { removed_.clear(); }
+    // Remove every scene, the current one included (engine shutdown).
+    void clearAll();
+
 private:
     struct Entry {
         std::unique_ptr<Scene> module;
@@ -84,6 +90,7 @@ private:
     std::map<std::string, Factory> factories_;
     std::map<std::string, Entry> held_;
     std::vector<std::string> loading_;
+    std::vector<std::unique_ptr<Scene>> removed_;
     std::string current_;
     double now_ = 0, fadeStart_ = -1, fadeMs_ = 0;
 };

@@ -1,0 +1,157 @@
+#include "engine/app/Engine.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace tb {
+
+namespace {
+
+Engine* g_engine = nullptr;
+
+std::string withSlash(std::string d) {
+    if (!d.empty() && d.back() != '/') d += '/';
+    return d;
+}
+
+// A fresh folder only this user can read, for a headless run without --docs.
+std::string freshPrivateFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tembara-docs-XXXXXX";
+    std::string buf = tmpl;
+    if (!mkdtemp(buf.data())) return "";
+    return withSlash(buf);
+}
+
+bool ensureFolder(const std::string& d) {
+    std::error_code ec;
+    std::filesystem::create_directories(d, ec);
+    return std::filesystem::is_directory(d, ec);
+}
+
+}  // namespace
+
+Engine& engine() {
+    if (!g_engine) {
+        Console::diag("engine: used before it was made");
+        std::abort();
+    }
+    return *g_engine;
+}
+
+bool hasEngine() { return g_engine != nullptr; }
+
+Engine::Engine(const EngineOptions& opt)
+    : options(opt),
+      clock(opt.headless, opt.epochSeconds),
+      input(stage),
+      scenes(stage.root()) {
+    g_engine = this;
+    options.assetsRoot = withSlash(options.assetsRoot);
+
+    system = std::make_unique<System>();
+    std::string docs = options.docsDir.empty() ? std::string() : withSlash(options.docsDir);
+    if (!docs.empty() && !ensureFolder(docs)) {
+        Console::diag("engine: cannot use documents folder " + docs);
+        docs.clear();
+    }
+    if (docs.empty() && !options.headless) docs = prefDocumentsDir();
+    if (docs.empty()) {
+        docs = freshPrivateFolder();
+        ownDocsDir_ = docs;
+        if (docs.empty()) Console::diag("engine: no documents folder");
+    }
+    system->documentsDir = docs;
+    system->tempDir = makePrivateTempDir();
+    if (system->tempDir.empty()) Console::diag("engine: no private temporary folder");
+    analytics.setFolder(system->documentsDir);
+
+    if (options.headless) {
+        audio = std::make_unique<NullAudio>(options.assetsRoot);
+        renderer = std::make_unique<NullRenderer>(options.assetsRoot);
+        social = std::make_unique<NullSocial>();
+    } else {
+        initWindow();
+        if (!audio) audio = std::make_unique<NullAudio>(options.assetsRoot);
+        if (!renderer) renderer = std::make_unique<NullRenderer>(options.assetsRoot);
+        if (!social) social = makeDesktopSocial(*system);
+    }
+    renderer->alerts = &system->alerts;
+    // An alert on screen takes every tap before the scene sees it.
+    input.tapFilter = [this](double x, double y) { return system && system->alerts.handleTap(x, y); };
+}
+
+Engine::~Engine() {
+    // Scenes, objects and callbacks may still reach the engine while they go,
+    // so they go first, while every service is alive.
+    scenes.clearAll();
+    timers.clear();
+    transitions.clear();
+    tweens.clear();
+    stage.root().clear();
+    stage.overlay().clear();
+    physics.clear();
+    if (window_) shutdownWindow();
+    if (!ownDocsDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(ownDocsDir_, ec);
+    }
+    if (g_engine == this) g_engine = nullptr;
+}
+
+void Engine::frame(bool render) {
+    scenes.dropRemoved();
+    double now;
+    if (clock.isVirtual()) {
+        // Time comes from the frame count, so that no error piles up.
+        ++frames_;
+        now = static_cast<double>(frames_ * 1000) / kFps;
+        clock.setVirtualNow(now);
+    } else {
+        now = clock.nowMs();
+    }
+    double dt = std::max(0.0, now - lastFrameMs_);
+    lastFrameMs_ = now;
+    timers.setNow(now);
+    transitions.setNow(now);
+    tweens.setNow(now);
+    scenes.setNow(now);
+    if (audio) audio->update(now);
+
+    // The order of work in a frame (see Engine.h).
+    // 1. input
+    if (window_) pollSdlEvents();
+    // 2. timers
+    timers.update(now);
+    // 3. motion
+    transitions.update(now);
+    tweens.update(now);
+    stage.updateSprites(dt);
+    // 4. physics
+    physics.step(dt);
+    // 5. network completions
+    http.pump();
+    // 6. scroll views
+    std::vector<ScrollView*> views = scrollViews;
+    for (ScrollView* v : views)
+        if (std::find(scrollViews.begin(), scrollViews.end(), v) != scrollViews.end()) v->update(dt);
+    // 7. render
+    if (render && renderer) {
+        renderer->draw(stage, scenes.fadeCover(now));
+        renderer->present();
+    }
+}
+
+void Engine::advance(double ms) {
+    if (!(ms > 0)) return;
+    // Whole frames, rounded up: whatever is due by the end fires within it.
+    auto n = static_cast<long long>(std::ceil(ms * kFps / 1000.0 - 1e-9));
+    for (long long i = 0; i < n && !quitRequested(); ++i) frame(true);
+}
+
+}  // namespace tb

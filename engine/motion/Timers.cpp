@@ -1,0 +1,48 @@
+#include "engine/motion/Timers.h"
+
+#include <algorithm>
+
+namespace tb {
+
+Handle Timers::start(double delayMs, Callback cb, int iterations) {
+    Handle h = next_++;
+    double d = std::max(0.0, delayMs);
+    timers_[h] = Entry{now_ + d, d, std::max(0, iterations), 0, std::move(cb), order_++};
+    return h;
+}
+
+void Timers::cancel(Handle h) { timers_.erase(h); }
+
+bool Timers::isActive(Handle h) const { return timers_.count(h) != 0; }
+
+void Timers::update(double nowMs) {
+    now_ = nowMs;
+    ++pass_;
+    // Timers started by a callback of this update wait for the next one, so a
+    // 0 ms timer always means "next frame" and nothing can loop for ever.
+    const std::uint64_t startedBefore = order_;
+    for (;;) {
+        auto best = timers_.end();
+        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+            const Entry& e = it->second;
+            if (e.order >= startedBefore || e.skipPass == pass_ || e.due > nowMs) continue;
+            if (best == timers_.end() || e.due < best->second.due ||
+                (e.due == best->second.due && e.order < best->second.order))
+                best = it;
+        }
+        if (best == timers_.end()) return;
+        Handle h = best->first;
+        Entry& e = best->second;
+        TimerEvent ev{h, ++e.fired};
+        Callback cb = e.cb;  // the callback may cancel its own timer
+        if (e.iterations != kForever && e.fired >= e.iterations) {
+            timers_.erase(best);
+        } else {
+            e.due += e.period;
+            if (e.period <= 0) e.skipPass = pass_;
+        }
+        if (cb) cb(ev);
+    }
+}
+
+}  // namespace tb
