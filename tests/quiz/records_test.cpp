@@ -178,6 +178,25 @@ TEST(QuizRecords, PageVariations) {
     }
 }
 
+// The five shared key names. From Yusuf on, every page publishes all five
+// afresh, each as a right or a wrong key of its own, so that no key of the
+// page can reach an action another page left behind. Adam publishes two.
+TEST(QuizRecords, SharedKeyNamesPublished) {
+    const std::set<std::string> five = {"but_a", "but_d", "but_h", "but_m", "but_u"};
+    for (int p = 6; p <= 28; ++p) {
+        const QuizPageData& r = quizRecord(p);
+        std::set<std::string> published;
+        for (const RightKey& k : r.rightKeys)
+            if (!k.global.empty()) published.insert(k.global);
+        for (const WrongKeyGlobal& k : r.wrongKeyGlobals) published.insert(k.global);
+        if (p == 6) {
+            EXPECT_EQ(published, (std::set<std::string>{"but_h", "but_u"}));
+        } else {
+            EXPECT_EQ(published, five) << r.sceneName;
+        }
+    }
+}
+
 // Each rule catches its fault: broken copies of a real record.
 TEST(QuizRecords, CheckerCatchesBrokenRecords) {
     struct Case {
