@@ -15,6 +15,8 @@ struct SocialEvent {
     std::string token;
     bool isError = false;
     std::string response;
+    std::string name = "facebook";  // the event's name, as the listener prints it
+    bool didComplete = false;
 };
 
 class Social {
