@@ -1,10 +1,15 @@
 #include "engine/scene/SceneManager.h"
+#include "scenes/FlowScenes.h"
 #include "shell/scene_list.h"
 
 namespace tb {
 
 void registerFlowScenes(SceneManager& sm) {
-    (void)sm;  // the splash, menu, game start and end screens register here
+    sm.registerScene("page_bismillah", makePageBismillah);
+    sm.registerScene("bismillah", makeBismillah);
+    sm.registerScene("page_berhasil", makePageBerhasil);
+    sm.registerScene("page_cobalagi", makePageCobalagi);
+    sm.registerScene("page_score", makePageScore);
 }
 
 }  // namespace tb
