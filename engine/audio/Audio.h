@@ -3,6 +3,7 @@
 // shared between loads of the same file (so a scene's second create decodes
 // nothing). The game's sounds are short, so decoding once beats streaming on
 // load time; that is why there is no streaming here.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,17 +65,25 @@ public:
     std::vector<AudioCall> calls;
     // Length used when the file cannot be measured.
     double defaultLengthMs = 1000;
+    // Files decoded so far (a load of a file already held decodes nothing).
+    int decodes = 0;
 
 private:
-    struct Sound { std::string file; double len; int refs; };
+    // Each load gets its own id; loads of one file share one decoded sound.
+    struct Decoded { double len = 0; int refs = 0; };
+    struct Sound { std::string file; bool live = false; };
     struct Chan { SoundId id = 0; double until = 0; bool loop = false; double vol = 1; };
+    void record(const std::string& op, const std::string& file, int channel, int loops = 0, double fadeMs = 0,
+                double volume = 1);
+    const Sound* sound(SoundId id) const;
     std::string root_;
     std::vector<Sound> sounds_;  // index = id - 1
+    std::map<std::string, Decoded> decoded_;
     Chan ch_[kChannels + 1];
     double now_ = 0;
 };
 
-// SDL_mixer backend.
+// SDL_mixer backend; null when no audio device can be opened.
 std::unique_ptr<Audio> makeSdlAudio(const std::string& assetsRoot);
 
 // Measure a wav or mp3 file's length in ms; < 0 when unknown.

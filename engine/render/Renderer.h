@@ -2,6 +2,7 @@
 // Drawing the stage. The SDL backend uses SDL_Renderer (accelerated where the
 // machine has it, software otherwise); the canvas is stretched over the whole
 // target by independent x and y factors. A null backend draws nothing.
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,7 +26,7 @@ public:
     virtual void draw(Stage& stage, double fadeCover) = 0;
     virtual void present() = 0;
     // Render the current frame with the software renderer into a PNG of
-    // width x height pixels (the canvas size when 0).
+    // width x height pixels (1024 x 768 when 0).
     virtual bool shot(Stage& stage, double fadeCover, const std::string& pngPath, int width = 0, int height = 0) = 0;
     // "@2" variants are used when the screen's scale factor (device pixels per
     // canvas unit) is at least the threshold.
@@ -37,6 +38,9 @@ public:
     Alerts* alerts = nullptr;
     // Files that drew as placeholders (each logged once on stderr).
     std::set<std::string> missing;
+    // Largest texture side to use; bigger images are split into tiles. 0 =
+    // whatever the renderer allows (tests set it to force the tiling).
+    int maxTextureSize = 0;
 
 protected:
     double threshold_ = 0.2;
@@ -55,6 +59,8 @@ public:
 private:
     std::string root_;
     std::unique_ptr<Renderer> soft_;
+    int softW_ = 0, softH_ = 0;
+    std::map<std::string, bool> exists_;  // file -> found (checked once)
 };
 
 }  // namespace tb

@@ -1,0 +1,82 @@
+// The headless renderer: draws nothing, but still notices images that would
+// draw as placeholders, and renders shots through an offscreen software
+// renderer.
+#include <sys/stat.h>
+
+#include "engine/core/Console.h"
+#include "engine/render/Renderer.h"
+
+namespace tb {
+
+namespace {
+
+void countMissing(DisplayObject& o, double parentAlpha, NullRenderer& r,
+                  const std::function<bool(const std::string&)>& exists) {
+    if (!o.isVisible) return;
+    double alpha = parentAlpha * o.alpha;
+    if (!(alpha > 0)) return;
+    const std::string* file = nullptr;
+    switch (o.kind()) {
+        case DisplayObject::Kind::Group:
+            for (const ObjectPtr& c : static_cast<Group&>(o).children())
+                if (c) countMissing(*c, alpha, r, exists);
+            return;
+        case DisplayObject::Kind::Image:
+            file = &static_cast<ImageObject&>(o).file;
+            break;
+        case DisplayObject::Kind::Sprite:
+            file = &static_cast<SpriteObject&>(o).sheet.file;
+            break;
+        case DisplayObject::Kind::Text:
+            if (static_cast<TextObject&>(o).text.empty()) return;
+            break;
+        case DisplayObject::Kind::Rect:
+            break;
+    }
+    ++r.stats.objectsDrawn;
+    if (file && !exists(*file)) {
+        ++r.stats.placeholdersDrawn;
+        if (r.missing.insert(*file).second) Console::diag("image missing, drawn as a placeholder: " + *file);
+    }
+}
+
+}  // namespace
+
+NullRenderer::NullRenderer(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
+
+void NullRenderer::draw(Stage& stage, double) {
+    stats.objectsDrawn = 0;
+    stats.placeholdersDrawn = 0;
+    auto exists = [this](const std::string& file) {
+        auto it = exists_.find(file);
+        if (it != exists_.end()) return it->second;
+        struct stat st;
+        bool ok = ::stat((root_ + file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        exists_.emplace(file, ok);
+        return ok;
+    };
+    countMissing(stage.root(), 1.0, *this, exists);
+    countMissing(stage.overlay(), 1.0, *this, exists);
+}
+
+bool NullRenderer::shot(Stage& stage, double fadeCover, const std::string& pngPath, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        width = 1024;
+        height = 768;
+    }
+    if (!soft_ || softW_ != width || softH_ != height) {
+        soft_ = makeSoftwareRenderer(root_, width, height);
+        softW_ = width;
+        softH_ = height;
+    }
+    if (!soft_) {
+        Console::diag("shot: no software renderer");
+        return false;
+    }
+    soft_->setVariantThreshold(threshold_);
+    soft_->alerts = alerts;
+    soft_->maxTextureSize = maxTextureSize;
+    return soft_->shot(stage, fadeCover, pngPath, width, height);
+}
+
+}  // namespace tb

@@ -1,0 +1,666 @@
+// The SDL_Renderer backend: draws the stage tree onto a window or onto an
+// offscreen surface (shots, benchmarks).
+//
+// Every object is drawn as a quad through one affine transform per object
+// (canvas stretch x parent groups x the object's own position, rotation and
+// scale). Axis-aligned quads go through SDL_RenderCopyExF / FillRect, which
+// is the fast path on the software renderer; rotated ones (or rotated under
+// an uneven stretch, which shears them) go through SDL_RenderGeometry.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "engine/render/Renderer.h"
+#include "engine/system/System.h"
+
+namespace tb {
+
+namespace {
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// x' = a*x + c*y + tx, y' = b*x + d*y + ty
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Affine operator*(const Affine& o) const {
+        Affine r;
+        r.a = a * o.a + c * o.b;
+        r.b = b * o.a + d * o.b;
+        r.c = a * o.c + c * o.d;
+        r.d = b * o.c + d * o.d;
+        r.tx = a * o.tx + c * o.ty + tx;
+        r.ty = b * o.tx + d * o.ty + ty;
+        return r;
+    }
+    SDL_FPoint apply(double x, double y) const {
+        return SDL_FPoint{static_cast<float>(a * x + c * y + tx), static_cast<float>(b * x + d * y + ty)};
+    }
+    static Affine translate(double x, double y) {
+        Affine r;
+        r.tx = x;
+        r.ty = y;
+        return r;
+    }
+    static Affine scale(double sx, double sy) {
+        Affine r;
+        r.a = sx;
+        r.d = sy;
+        return r;
+    }
+    // Degrees, clockwise on screen (y points down).
+    static Affine rotate(double deg) {
+        Affine r;
+        if (deg == 0) return r;
+        double rad = deg * M_PI / 180.0;
+        double cs = std::cos(rad), sn = std::sin(rad);
+        r.a = cs;
+        r.b = sn;
+        r.c = -sn;
+        r.d = cs;
+        return r;
+    }
+};
+
+Affine localTransform(const DisplayObject& o) {
+    return Affine::translate(o.x, o.y) * Affine::rotate(o.rotation) * Affine::scale(o.xScale, o.yScale);
+}
+
+Uint8 to8(double v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<Uint8>(std::lround(v * 255.0));
+}
+
+struct Rgba {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+};
+
+Rgba tint(const Color& c, double alpha) { return Rgba{to8(c.r), to8(c.g), to8(c.b), to8(c.a * alpha)}; }
+
+const std::string kFontFile = "fonts/Porkys.ttf";
+
+class SdlRenderer : public Renderer {
+public:
+    // target: the surface of an offscreen renderer (owned), else null.
+    SdlRenderer(SDL_Renderer* r, SDL_Surface* target, std::string root, bool windowed)
+        : r_(r), target_(target), root_(std::move(root)), windowed_(windowed) {
+        ttf_ = TTF_Init() == 0;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r_, &info) == 0) {
+            maxTexW_ = info.max_texture_width;
+            maxTexH_ = info.max_texture_height;
+        }
+        if (windowed_) {
+            if (const char* dir = std::getenv("TB_WINDOW_SHOTS"); dir && *dir) {
+                shotDir_ = dir;
+                if (shotDir_.back() != '/') shotDir_ += '/';
+                if (const char* every = std::getenv("TB_WINDOW_SHOT_EVERY_MS"); every && *every)
+                    shotEveryMs_ = std::max(1.0, std::atof(every));
+                lastShotMs_ = static_cast<double>(SDL_GetTicks64());
+            }
+        }
+        updateOutputSize();
+    }
+
+    ~SdlRenderer() override {
+        shotR_.reset();
+        for (auto& [k, t] : textures_) freeTex(t);
+        for (auto& [k, t] : texts_) freeTex(t.tex);
+        if (placeholder_) SDL_DestroyTexture(placeholder_);
+        for (auto& [s, f] : fonts_)
+            if (f) TTF_CloseFont(f);
+        if (ttf_) TTF_Quit();
+        if (r_) SDL_DestroyRenderer(r_);
+        if (target_) SDL_FreeSurface(target_);
+    }
+
+    double scaleFactor() const override {
+        // Device pixels per canvas unit. With an uneven stretch the smaller
+        // factor counts, so that a variant is never skipped where one axis
+        // would be undersampled by the plain image.
+        return std::min(outW_ / double(kCanvasW), outH_ / double(kCanvasH));
+    }
+
+    void draw(Stage& stage, double fadeCover) override {
+        stats.objectsDrawn = 0;
+        stats.placeholdersDrawn = 0;
+        ++frameNo_;
+        updateOutputSize();
+        bool hi = scaleFactor() >= threshold_;
+        if (hi != hiRes_) {
+            hiRes_ = hi;
+            variants_.clear();
+        }
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        base_ = Affine::scale(outW_ / double(kCanvasW), outH_ / double(kCanvasH));
+        clip_ = SDL_Rect{0, 0, outW_, outH_};
+
+        drawObject(stage.root(), base_, 1.0);
+        if (fadeCover > 0) fillCanvas(Color{0, 0, 0, 1}, std::min(1.0, fadeCover));
+        drawObject(stage.overlay(), base_, 1.0);
+        if (alerts && alerts->isShown()) drawAlert(*alerts);
+        SDL_RenderSetClipRect(r_, nullptr);
+        trimTextCache();
+    }
+
+    void present() override {
+        if (!windowed_) {
+            SDL_RenderFlush(r_);
+            return;
+        }
+        if (!shotDir_.empty()) {
+            double now = static_cast<double>(SDL_GetTicks64());
+            if (now - lastShotMs_ >= shotEveryMs_ && shotsTaken_ < kMaxWindowShots) {
+                lastShotMs_ = now;
+                char name[64];
+                std::snprintf(name, sizeof name, "window_%04d.png", ++shotsTaken_);
+                saveOutput(shotDir_ + name);
+            }
+        }
+        SDL_RenderPresent(r_);
+    }
+
+    bool shot(Stage& stage, double fadeCover, const std::string& pngPath, int width, int height) override {
+        if (width <= 0 || height <= 0) {
+            width = 1024;
+            height = 768;
+        }
+        if (target_ && target_->w == width && target_->h == height) {
+            draw(stage, fadeCover);
+            SDL_RenderFlush(r_);
+            return savePng(target_, pngPath);
+        }
+        if (!shotR_ || shotW_ != width || shotH_ != height) {
+            shotR_ = makeSoftwareRenderer(root_, width, height);
+            shotW_ = width;
+            shotH_ = height;
+        }
+        if (!shotR_) return false;
+        shotR_->setVariantThreshold(threshold_);
+        shotR_->alerts = alerts;
+        shotR_->maxTextureSize = maxTextureSize;
+        return shotR_->shot(stage, fadeCover, pngPath, width, height);
+    }
+
+private:
+    struct Tile {
+        SDL_Texture* tex = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    struct Tex {
+        bool ok = false;
+        int w = 0, h = 0;
+        std::vector<Tile> tiles;
+    };
+    struct TextTex {
+        Tex tex;
+        double scale = 1;  // pixels per canvas unit it was rendered at
+        long long usedFrame = 0;
+    };
+    static constexpr int kMaxWindowShots = 200;
+    static constexpr std::size_t kTextCacheCap = 256;
+
+    static void freeTex(Tex& t) {
+        for (auto& tile : t.tiles)
+            if (tile.tex) SDL_DestroyTexture(tile.tex);
+        t.tiles.clear();
+        t.ok = false;
+    }
+
+    static bool savePng(SDL_Surface* s, const std::string& path) {
+        if (IMG_SavePNG(s, path.c_str()) != 0) {
+            Console::diag("shot: cannot write " + path + ": " + IMG_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    bool saveOutput(const std::string& path) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return false;
+        bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+                  savePng(s, path);
+        SDL_FreeSurface(s);
+        return ok;
+    }
+
+    void updateOutputSize() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(r_, &w, &h) == 0 && w > 0 && h > 0) {
+            outW_ = w;
+            outH_ = h;
+        }
+    }
+
+    // ---- textures ---------------------------------------------------------
+
+    const std::string& resolve(const std::string& file) {
+        auto it = variants_.find(file);
+        if (it != variants_.end()) return it->second;
+        return variants_.emplace(file, pickVariant(root_, file, hiRes_)).first->second;
+    }
+
+    // Upload a surface, split into tiles no larger than the renderer allows.
+    Tex upload(SDL_Surface* src) {
+        Tex t;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!s) return t;
+        int limW = maxTexW_ > 0 ? maxTexW_ : s->w, limH = maxTexH_ > 0 ? maxTexH_ : s->h;
+        if (maxTextureSize > 0) {
+            limW = std::min(limW, maxTextureSize);
+            limH = std::min(limH, maxTextureSize);
+        }
+        limW = std::max(1, limW);
+        limH = std::max(1, limH);
+        t.w = s->w;
+        t.h = s->h;
+        t.ok = true;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h && t.ok; y += limH) {
+            for (int x = 0; x < s->w; x += limW) {
+                Tile tile{nullptr, x, y, std::min(limW, s->w - x), std::min(limH, s->h - y)};
+                tile.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tile.w, tile.h);
+                if (!tile.tex) {
+                    t.ok = false;
+                    break;
+                }
+                const Uint8* px = static_cast<const Uint8*>(s->pixels) + std::size_t(y) * s->pitch + std::size_t(x) * 4;
+                SDL_UpdateTexture(tile.tex, nullptr, px, s->pitch);
+                SDL_SetTextureBlendMode(tile.tex, SDL_BLENDMODE_BLEND);
+                t.tiles.push_back(tile);
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        if (!t.ok) freeTex(t);
+        return t;
+    }
+
+    // The decoded image of a file (the "@2" variant where it applies),
+    // decoded once per renderer. A file that cannot be decoded stays in the
+    // cache as a failure, so it is tried (and logged) only once.
+    const Tex& image(const std::string& file) {
+        const std::string& path = resolve(file);
+        auto it = textures_.find(path);
+        if (it != textures_.end()) return it->second;
+        ++stats.texturesDecoded;
+        Tex t;
+        if (SDL_Surface* s = IMG_Load((root_ + path).c_str())) {
+            t = upload(s);
+            SDL_FreeSurface(s);
+        }
+        return textures_.emplace(path, std::move(t)).first->second;
+    }
+
+    SDL_Texture* placeholder() {
+        if (placeholder_) return placeholder_;
+        // An 8 x 8 magenta and white checker, drawn stretched with nearest
+        // sampling so the squares stay sharp at any size.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = ((x + y) & 1) ? 0xFFFFFFFFu : 0xFFFF00FFu;
+        placeholder_ = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+        if (placeholder_) {
+            SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+        }
+        return placeholder_;
+    }
+
+    void noteMissing(const std::string& file) {
+        ++stats.placeholdersDrawn;
+        if (missing.insert(file).second)
+            Console::diag("image missing or unreadable, drawn as a placeholder: " + file);
+    }
+
+    // ---- fonts and text ---------------------------------------------------
+
+    TTF_Font* font(int px) {
+        if (!ttf_) return nullptr;
+        auto it = fonts_.find(px);
+        if (it != fonts_.end()) return it->second;
+        TTF_Font* f = nullptr;
+        if (!fontFailed_) {
+            f = TTF_OpenFont((root_ + kFontFile).c_str(), px);
+            if (!f) {
+                fontFailed_ = true;
+                Console::diag("font " + root_ + kFontFile + " cannot be loaded; texts are not drawn: " +
+                              TTF_GetError());
+            }
+        }
+        fonts_[px] = f;
+        return f;
+    }
+
+    const TextTex* text(const TextObject& t, double pxPerUnit) {
+        int px = std::clamp(static_cast<int>(std::lround(t.fontSize * pxPerUnit)), 1, 1024);
+        // Every font name draws with the game's one font.
+        std::string key = std::to_string(px) + '\n' + t.text;
+        auto it = texts_.find(key);
+        if (it != texts_.end()) {
+            it->second.usedFrame = frameNo_;
+            return it->second.tex.ok ? &it->second : nullptr;
+        }
+        TextTex tt;
+        tt.usedFrame = frameNo_;
+        tt.scale = pxPerUnit;
+        if (TTF_Font* f = font(px)) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                tt.tex = upload(s);
+                SDL_FreeSurface(s);
+            }
+        }
+        auto& slot = texts_.emplace(key, std::move(tt)).first->second;
+        return slot.tex.ok ? &slot : nullptr;
+    }
+
+    void trimTextCache() {
+        if (texts_.size() <= kTextCacheCap) return;
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (it->second.usedFrame != frameNo_) {
+                freeTex(it->second.tex);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // ---- drawing ----------------------------------------------------------
+
+    // One textured (or, with tex null, filled) quad: the local rectangle
+    // (x0, y0)-(x1, y1) under m, showing the texture's part (u0, v0)-(u1, v1)
+    // in pixels of that texture.
+    void quad(const Affine& m, double x0, double y0, double x1, double y1, SDL_Texture* tex, double u0, double v0,
+              double u1, double v1, int texW, int texH, Rgba col) {
+        if (col.a == 0) return;
+        SDL_FPoint p0 = m.apply(x0, y0), p1 = m.apply(x1, y0), p2 = m.apply(x1, y1), p3 = m.apply(x0, y1);
+        const double eps = 1e-6;
+        bool axisAligned = std::fabs(m.b) < eps && std::fabs(m.c) < eps;
+        if (axisAligned) {
+            SDL_FRect dst{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::fabs(p2.x - p0.x), std::fabs(p2.y - p0.y)};
+            if (dst.w <= 0 || dst.h <= 0) return;
+            if (!tex) {
+                SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRectF(r_, &dst);
+                return;
+            }
+            int flip = SDL_FLIP_NONE;
+            if (p2.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;
+            if (p2.y < p0.y) flip |= SDL_FLIP_VERTICAL;
+            SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::lround(u1)) - src.x);
+            src.h = std::max(1, static_cast<int>(std::lround(v1)) - src.y);
+            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(tex, col.a);
+            SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        SDL_Color c{col.r, col.g, col.b, col.a};
+        float tu0 = 0, tv0 = 0, tu1 = 1, tv1 = 1;
+        if (tex && texW > 0 && texH > 0) {
+            tu0 = float(u0 / texW);
+            tv0 = float(v0 / texH);
+            tu1 = float(u1 / texW);
+            tv1 = float(v1 / texH);
+        }
+        SDL_Vertex v[4] = {{p0, c, {tu0, tv0}}, {p1, c, {tu1, tv0}}, {p2, c, {tu1, tv1}}, {p3, c, {tu0, tv1}}};
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+    }
+
+    // Draw the part src (in pixels of the whole image) of a decoded image
+    // onto the local rectangle (x0, y0, w, h), tile by tile.
+    void drawImagePart(const Tex& t, const Affine& m, double x0, double y0, double w, double h, double sx, double sy,
+                       double sw, double sh, Rgba col) {
+        if (sw <= 0 || sh <= 0) return;
+        for (const Tile& tile : t.tiles) {
+            double ix0 = std::max(sx, double(tile.x)), ix1 = std::min(sx + sw, double(tile.x + tile.w));
+            double iy0 = std::max(sy, double(tile.y)), iy1 = std::min(sy + sh, double(tile.y + tile.h));
+            if (ix1 <= ix0 || iy1 <= iy0) continue;
+            double lx0 = x0 + (ix0 - sx) / sw * w, lx1 = x0 + (ix1 - sx) / sw * w;
+            double ly0 = y0 + (iy0 - sy) / sh * h, ly1 = y0 + (iy1 - sy) / sh * h;
+            quad(m, lx0, ly0, lx1, ly1, tile.tex, ix0 - tile.x, iy0 - tile.y, ix1 - tile.x, iy1 - tile.y, tile.w,
+                 tile.h, col);
+        }
+    }
+
+    void drawPlaceholder(const Affine& m, double x0, double y0, double w, double h, double alpha) {
+        if (SDL_Texture* p = placeholder())
+            quad(m, x0, y0, x0 + w, y0 + h, p, 0, 0, 8, 8, 8, 8, Rgba{255, 255, 255, to8(alpha)});
+    }
+
+    void fillCanvas(const Color& c, double alpha) {
+        quad(base_, 0, 0, kCanvasW, kCanvasH, nullptr, 0, 0, 0, 0, 0, 0, tint(c, alpha));
+    }
+
+    void drawObject(DisplayObject& o, const Affine& parent, double parentAlpha) {
+        if (!o.isVisible) return;
+        double alpha = parentAlpha * o.alpha;
+        if (!(alpha > 0)) return;
+        Affine m = parent * localTransform(o);
+        double w = o.width, h = o.height;
+        double x0 = -o.anchorX * w, y0 = -o.anchorY * h;
+        switch (o.kind()) {
+            case DisplayObject::Kind::Group:
+                drawGroup(static_cast<Group&>(o), m, alpha);
+                return;
+            case DisplayObject::Kind::Rect: {
+                auto& r = static_cast<RectObject&>(o);
+                ++stats.objectsDrawn;
+                quad(m, x0, y0, x0 + w, y0 + h, nullptr, 0, 0, 0, 0, 0, 0, tint(r.fill, alpha));
+                if (r.strokeWidth > 0 && r.stroke.a > 0) {
+                    // The stroke runs along the edge, half inside and half out.
+                    double s = r.strokeWidth, hs = s / 2;
+                    Rgba sc = tint(r.stroke, alpha);
+                    quad(m, x0 - hs, y0 - hs, x0 + w + hs, y0 + hs, nullptr, 0, 0, 0, 0, 0, 0, sc);
+                    quad(m, x0 - hs, y0 + h - hs, x0 + w + hs, y0 + h + hs, nullptr, 0, 0, 0, 0, 0, 0, sc);
+                    quad(m, x0 - hs, y0 + hs, x0 + hs, y0 + h - hs, nullptr, 0, 0, 0, 0, 0, 0, sc);
+                    quad(m, x0 + w - hs, y0 + hs, x0 + w + hs, y0 + h - hs, nullptr, 0, 0, 0, 0, 0, 0, sc);
+                }
+                return;
+            }
+            case DisplayObject::Kind::Image: {
+                auto& img = static_cast<ImageObject&>(o);
+                ++stats.objectsDrawn;
+                const Tex& t = image(img.file);
+                if (!t.ok) {
+                    noteMissing(img.file);
+                    drawPlaceholder(m, x0, y0, w, h, alpha);
+                    return;
+                }
+                drawImagePart(t, m, x0, y0, w, h, 0, 0, t.w, t.h, tint(img.fill, alpha));
+                return;
+            }
+            case DisplayObject::Kind::Sprite: {
+                auto& sp = static_cast<SpriteObject&>(o);
+                ++stats.objectsDrawn;
+                const SpriteSheet& sh = sp.sheet;
+                if (w <= 0 || h <= 0) {
+                    w = sh.frameW;
+                    h = sh.frameH;
+                    x0 = -o.anchorX * w;
+                    y0 = -o.anchorY * h;
+                }
+                const Tex& t = image(sh.file);
+                if (!t.ok) {
+                    noteMissing(sh.file);
+                    drawPlaceholder(m, x0, y0, w, h, alpha);
+                    return;
+                }
+                // The sheet is declared in canvas units; the real image may
+                // be drawn at another resolution, so cut in proportion.
+                double sheetW = sh.sheetW > 0 ? sh.sheetW : t.w, sheetH = sh.sheetH > 0 ? sh.sheetH : t.h;
+                double fw = sh.frameW > 0 ? sh.frameW : sheetW, fh = sh.frameH > 0 ? sh.frameH : sheetH;
+                double kx = t.w / sheetW, ky = t.h / sheetH;
+                int cols = std::max(1, static_cast<int>(std::floor(sheetW / fw + 1e-6)));
+                int i = std::clamp(sp.frame() - 1, 0, std::max(0, sh.frameCount - 1));
+                int col = i % cols, row = i / cols;
+                drawImagePart(t, m, x0, y0, w, h, col * fw * kx, row * fh * ky, fw * kx, fh * ky, tint(sp.fill, alpha));
+                return;
+            }
+            case DisplayObject::Kind::Text: {
+                auto& tx = static_cast<TextObject&>(o);
+                if (tx.text.empty()) return;
+                ++stats.objectsDrawn;
+                // Rendered at the canvas stretch, so it is crisp at scale 1
+                // and a pulsing text does not render anew every frame.
+                double pxPerUnit = std::max(1e-3, std::sqrt(base_.a * base_.d));
+                const TextTex* tt = text(tx, pxPerUnit);
+                if (!tt) return;
+                double tw = tt->tex.w / tt->scale, th = tt->tex.h / tt->scale;
+                double tx0 = -o.anchorX * tw, ty0 = -o.anchorY * th;
+                drawImagePart(tt->tex, m, tx0, ty0, tw, th, 0, 0, tt->tex.w, tt->tex.h, tint(tx.fill, alpha));
+                return;
+            }
+        }
+    }
+
+    void drawGroup(Group& g, const Affine& m, double alpha) {
+        SDL_Rect saved = clip_;
+        bool clipped = g.clip.w > 0 && g.clip.h > 0;
+        if (clipped) {
+            SDL_FPoint c[4] = {m.apply(g.clip.x, g.clip.y), m.apply(g.clip.x + g.clip.w, g.clip.y),
+                               m.apply(g.clip.x + g.clip.w, g.clip.y + g.clip.h), m.apply(g.clip.x, g.clip.y + g.clip.h)};
+            float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+            for (auto& p : c) {
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+            SDL_Rect want{static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)), 0, 0};
+            want.w = static_cast<int>(std::lround(maxX)) - want.x;
+            want.h = static_cast<int>(std::lround(maxY)) - want.y;
+            SDL_Rect inter;
+            if (!SDL_IntersectRect(&saved, &want, &inter)) return;  // nothing of it shows
+            clip_ = inter;
+            SDL_RenderSetClipRect(r_, &clip_);
+        }
+        Point o = g.childOrigin();
+        Affine cm = m * Affine::translate(o.x, o.y);
+        // Children are held by shared_ptr; a copy keeps them alive even if
+        // something unusual changes the tree while it is drawn.
+        const auto& kids = g.children();
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            ObjectPtr keep = kids[i];
+            if (keep) drawObject(*keep, cm, alpha);
+        }
+        if (clipped) {
+            clip_ = saved;
+            if (clip_.x == 0 && clip_.y == 0 && clip_.w == outW_ && clip_.h == outH_)
+                SDL_RenderSetClipRect(r_, nullptr);
+            else
+                SDL_RenderSetClipRect(r_, &clip_);
+        }
+    }
+
+    void drawLabel(const std::string& s, double size, double cx, double cy) {
+        TextObject t;
+        t.text = s;
+        t.fontSize = size;
+        t.x = cx;
+        t.y = cy;
+        drawObject(t, base_, 1.0);
+    }
+
+    void drawBox(const Alerts::Box& b, Color c) {
+        quad(base_, b.x, b.y, b.x + b.w, b.y + b.h, nullptr, 0, 0, 0, 0, 0, 0, tint(c, 1.0));
+    }
+
+    void drawAlert(const Alerts& a) {
+        fillCanvas(Color{0, 0, 0, 1}, 0.45);
+        Alerts::Box p = a.panel();
+        drawBox(Alerts::Box{p.x - 4, p.y - 4, p.w + 8, p.h + 8}, Color{0.85f, 0.88f, 0.95f, 1});
+        drawBox(p, Color{0.16f, 0.2f, 0.32f, 1});
+        drawLabel(a.title(), 64, p.x + p.w / 2, p.y + 70);
+        drawLabel(a.message(), 48, p.x + p.w / 2, p.y + 160);
+        for (std::size_t i = 0; i < a.buttons().size(); ++i) {
+            Alerts::Box b = a.button(static_cast<int>(i) + 1);
+            drawBox(b, Color{0.2f, 0.5f, 0.85f, 1});
+            drawLabel(a.buttons()[i], 44, b.x + b.w / 2, b.y + b.h / 2);
+        }
+    }
+
+    SDL_Renderer* r_;
+    SDL_Surface* target_;
+    std::string root_;
+    bool windowed_;
+    bool ttf_ = false;
+    bool fontFailed_ = false;
+    int maxTexW_ = 0, maxTexH_ = 0;
+    int outW_ = kCanvasW, outH_ = kCanvasH;
+    bool hiRes_ = false;
+    long long frameNo_ = 0;
+    Affine base_;
+    SDL_Rect clip_{0, 0, 0, 0};
+    std::unordered_map<std::string, std::string> variants_;  // asked file -> file drawn
+    std::unordered_map<std::string, Tex> textures_;          // file drawn -> texture
+    std::unordered_map<std::string, TextTex> texts_;
+    std::map<int, TTF_Font*> fonts_;
+    SDL_Texture* placeholder_ = nullptr;
+    std::unique_ptr<Renderer> shotR_;
+    int shotW_ = 0, shotH_ = 0;
+    std::string shotDir_;
+    double shotEveryMs_ = 1000, lastShotMs_ = 0;
+    int shotsTaken_ = 0;
+};
+
+}  // namespace
+
+std::string pickVariant(const std::string& root, const std::string& file, bool hiRes) {
+    if (!hiRes) return file;
+    std::size_t slash = file.find_last_of('/');
+    std::size_t dot = file.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = file.size();
+    std::string v = file.substr(0, dot) + "@2" + file.substr(dot);
+    return fileExists(root + v) ? v : file;
+}
+
+std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const std::string& assetsRoot) {
+    if (!window) return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        Console::diag(std::string("no renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(r, nullptr, assetsRoot, true);
+}
+
+std::unique_ptr<Renderer> makeSoftwareRenderer(const std::string& assetsRoot, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        Console::diag(std::string("no software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(r, s, assetsRoot, false);
+}
+
+}  // namespace tb
