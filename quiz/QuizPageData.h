@@ -66,6 +66,8 @@ struct QuizPageData {
     // letter = the page's shared solve key).
     std::vector<std::pair<char, std::string>> solveKeys;
     std::string sharedSolveKey = "newTimer_solve";
+    // Centre of the score icon `skor` (page_4 has it one unit lower).
+    int scoreIconX = 61, scoreIconY = 50;
 };
 
 // Every record, by page number 4..28 (records live one per file).
