@@ -1,6 +1,7 @@
 #pragma once
 // HTTP GET on a worker thread (libcurl). Completions are queued and run on the
 // event thread when the engine pumps them once a frame.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,6 +18,10 @@ struct HttpResponse {
     long status = 0;
     std::string body;
     std::string error;
+    // download(): where the file was stored (set when it was stored).
+    std::string fullPath;       // folder + file name
+    std::string filename;       // file name only
+    std::string baseDirectory;  // folder, ends with '/'
 };
 
 struct HttpOptions {
@@ -49,12 +54,15 @@ public:
 private:
     struct Job;
     void worker();
+    void run(Job& job);
     mutable std::mutex m_;
     std::condition_variable cv_, idle_;
     std::deque<std::shared_ptr<Job>> jobs_, done_;
     int inFlight_ = 0;
     int next_ = 1;
     bool stop_ = false;
+    std::atomic<bool> abort_{false};  // the destructor cuts a transfer short
+    std::shared_ptr<Job> current_;  // the job on the worker
     std::thread thread_;
 };
 

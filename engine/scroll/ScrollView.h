@@ -45,6 +45,15 @@ public:
 
 private:
     double contentH() const;
+    double minOffset() const;  // the offset that shows the content's bottom
+    void setOffset(double off, bool elastic);
+    void checkLimits(const std::string& phase);
+    bool inWindow(double cx, double cy) const;
+    bool tracking_ = false;  // a touch began in the window
+    int finger_ = -1;
+    // The interceptor checks this, so that a view gone before its Input
+    // never gets a call.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     double left_, top_, w_, h_;
     Input* input_ = nullptr;
     int interceptId_ = 0;

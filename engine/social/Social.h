@@ -47,4 +47,7 @@ class System;
 // the feed opens the network's web share page in the browser.
 std::unique_ptr<Social> makeDesktopSocial(System& sys);
 
+// The web page that shares a post ("feed"), every value percent-encoded.
+std::string feedDialogURL(const std::string& appId, const std::map<std::string, std::string>& params);
+
 }  // namespace tb
