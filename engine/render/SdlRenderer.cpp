@@ -530,6 +530,9 @@ private:
                 const TextTex* tt = text(tx, pxPerUnit);
                 if (!tt) return;
                 double tw = tt->tex.w / tt->scale, th = tt->tex.h / tt->scale;
+                // The factory only guessed the size; this is the real one.
+                tx.width = tw;
+                tx.height = th;
                 double tx0 = -o.anchorX * tw, ty0 = -o.anchorY * th;
                 drawImagePart(tt->tex, m, tx0, ty0, tw, th, 0, 0, tt->tex.w, tt->tex.h, tint(tx.fill, alpha));
                 return;

@@ -1,0 +1,481 @@
+// Rendering: texture cache, placeholders, sprite frames cut from a sheet
+// drawn at another resolution, the canvas stretch, "@2" variants, tiling of
+// images larger than a texture may be, opacity, clipping and the fade cover.
+// Every check renders with the offscreen software renderer and reads pixels
+// back from the PNG it writes.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/display/Display.h"
+#include "engine/render/Renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0}, kBlack{0, 0, 0},
+    kWhite{255, 255, 255};
+
+// A folder of small images made for one test.
+class Fixture {
+public:
+    Fixture() {
+        std::string tmpl = (fs::temp_directory_path() / "tb-render-XXXXXX").string();
+        root_ = mkdtemp(tmpl.data());
+        root_ += "/";
+        fs::create_directories(root_ + "images");
+        fs::create_directories(root_ + "sprites");
+    }
+    ~Fixture() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    const std::string& root() const { return root_; }
+
+    // An image of w x h pixels split into cols x rows blocks, the colours
+    // given row after row.
+    void image(const std::string& file, int w, int h, int cols, int rows, const std::vector<Rgb>& colours) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb& c = colours[(y * rows / h) * cols + (x * cols / w)];
+                static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    0xFF000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | std::uint32_t(c.b);
+            }
+        ASSERT_EQ(IMG_SavePNG(s, (root_ + file).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    void solid(const std::string& file, int w, int h, Rgb c) { image(file, w, h, 1, 1, {c}); }
+    void bytes(const std::string& file, const std::string& content) { std::ofstream(root_ + file) << content; }
+
+private:
+    std::string root_;
+};
+
+// A software render read back from its PNG.
+class Picture {
+public:
+    Picture(tb::Renderer& r, tb::Stage& stage, int w, int h, double fade = 0) {
+        std::string tmpl = (fs::temp_directory_path() / "tb-shot-XXXXXX.png").string();
+        int fd = mkstemps(tmpl.data(), 4);
+        if (fd >= 0) close(fd);
+        ok_ = r.shot(stage, fade, tmpl, w, h);
+        if (ok_) {
+            SDL_Surface* raw = IMG_Load(tmpl.c_str());
+            if (raw) {
+                s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(raw);
+            }
+        }
+        fs::remove(tmpl);
+    }
+    ~Picture() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return ok_ && s_; }
+    int w() const { return s_ ? s_->w : 0; }
+    int h() const { return s_ ? s_->h : 0; }
+    Rgb at(int x, int y) const {
+        std::uint32_t p = static_cast<const std::uint32_t*>(s_->pixels)[y * (s_->pitch / 4) + x];
+        return Rgb{int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+    }
+
+private:
+    bool ok_ = false;
+    SDL_Surface* s_ = nullptr;
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tol = 8) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << got.r << "," << got.g << "," << got.b << ") wanted ("
+                                         << want.r << "," << want.g << "," << want.b << ")";
+}
+
+// Pixel of a canvas point on a picture of w x h.
+Rgb canvasAt(const Picture& p, double cx, double cy) {
+    int x = static_cast<int>(cx * p.w() / tb::kCanvasW), y = static_cast<int>(cy * p.h() / tb::kCanvasH);
+    return p.at(std::min(x, p.w() - 1), std::min(y, p.h() - 1));
+}
+
+std::unique_ptr<tb::Renderer> soft(const Fixture& f, int w = 512, int h = 384) {
+    auto r = tb::makeSoftwareRenderer(f.root(), w, h);
+    EXPECT_NE(r, nullptr);
+    return r;
+}
+
+TEST(RenderCache, SecondCreateDecodesNothing) {
+    Fixture f;
+    f.solid("images/a.png", 8, 8, kRed);
+    f.solid("images/b.png", 8, 8, kGreen);
+    auto r = soft(f);
+    tb::Stage stage;
+    auto build = [&] {
+        stage.root().clear();
+        tb::newImage(stage.root(), "images/a.png", 200, 200, 300, 300);
+        tb::newImage(stage.root(), "images/a.png", 200, 200, 600, 300);
+        tb::newImage(stage.root(), "images/b.png", 200, 200, 900, 300);
+    };
+    build();
+    r->draw(stage, 0);
+    EXPECT_EQ(r->stats.texturesDecoded, 2);  // two files, three objects
+    EXPECT_EQ(r->stats.objectsDrawn, 3);
+    build();  // the scene made again
+    r->draw(stage, 0);
+    r->draw(stage, 0);
+    EXPECT_EQ(r->stats.texturesDecoded, 2);
+    EXPECT_EQ(r->stats.placeholdersDrawn, 0);
+}
+
+TEST(RenderPlaceholder, MissingOrBrokenImageDrawsCheckerAndIsCountedPerFrame) {
+    Fixture f;
+    f.bytes("images/broken.png", "not a png at all");
+    auto r = soft(f);
+    tb::Stage stage;
+    tb::newImage(stage.root(), "images/nowhere.png", 400, 400, 512, 768);
+    tb::newImage(stage.root(), "images/broken.png", 400, 400, 1536, 768);
+    tb::newImage(stage.root(), "images/nowhere.png", 100, 100, 1024, 200);
+    testing::internal::CaptureStderr();
+    r->draw(stage, 0);
+    r->draw(stage, 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r->stats.placeholdersDrawn, 3);  // this frame only, not summed over frames
+    EXPECT_EQ(r->missing, (std::set<std::string>{"images/nowhere.png", "images/broken.png"}));
+    // One line per file, however often it is drawn.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+
+    Picture p(*r, stage, 512, 384);
+    ASSERT_TRUE(p.ok());
+    // Magenta and white squares fill the placeholder's box; outside it is black.
+    bool magenta = false, white = false;
+    for (int x = 512 - 190; x < 512 + 190; x += 7) {
+        Rgb c = canvasAt(p, x, 768);
+        magenta |= near(c, Rgb{255, 0, 255});
+        white |= near(c, kWhite);
+        EXPECT_TRUE(near(c, Rgb{255, 0, 255}) || near(c, kWhite)) << "at canvas x " << x;
+    }
+    EXPECT_TRUE(magenta && white);
+    EXPECT_TRUE(near(canvasAt(p, 512, 500), kBlack));
+    EXPECT_TRUE(near(canvasAt(p, 1536 + 150, 768), Rgb{255, 0, 255}) || near(canvasAt(p, 1536 + 150, 768), kWhite));
+}
+
+TEST(RenderPlaceholder, HeadlessRendererCountsOnlyWhatWouldShow) {
+    Fixture f;
+    f.solid("images/here.png", 4, 4, kRed);
+    tb::NullRenderer r(f.root());
+    tb::Stage stage;
+    tb::newImage(stage.root(), "images/here.png", 10, 10, 10, 10);
+    auto gone = tb::newImage(stage.root(), "images/gone.png", 10, 10, 10, 10);
+    auto hidden = tb::newImage(stage.root(), "images/hidden.png", 10, 10, 10, 10);
+    hidden->alpha = 0;
+    auto g = tb::newGroup(stage.root());
+    g->isVisible = false;
+    tb::newImage(*g, "images/ingroup.png", 10, 10, 10, 10);
+    tb::SpriteSheet sheet{"sprites/nosheet.png", 10, 10, 2, 20, 10};
+    tb::newSprite(stage.overlay(), sheet, {tb::SpriteSequence{"s", 1, 2, 100, 0, "forward"}});
+    testing::internal::CaptureStderr();
+    r.draw(stage, 0);
+    r.draw(stage, 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.stats.placeholdersDrawn, 2);
+    EXPECT_EQ(r.missing, (std::set<std::string>{"images/gone.png", "sprites/nosheet.png"}));
+    gone->removeSelf();
+    r.draw(stage, 0);
+    EXPECT_EQ(r.stats.placeholdersDrawn, 1);
+}
+
+TEST(RenderShot, HeadlessShotDefaultsTo1024x768) {
+    Fixture f;
+    f.solid("images/red.png", 4, 4, kRed);
+    tb::NullRenderer r(f.root());
+    tb::Stage stage;
+    tb::newImage(stage.root(), "images/red.png", 2048, 1536, 1024, 768);
+    Picture p(r, stage, 0, 0);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.w(), 1024);
+    EXPECT_EQ(p.h(), 768);
+    EXPECT_TRUE(near(p.at(5, 5), kRed));
+    EXPECT_FALSE(r.shot(stage, 0, f.root() + "no/such/folder/x.png", 16, 12));
+}
+
+// A sheet of four frames of 100 x 100 canvas units, drawn from an image at
+// half that resolution, in one row or wrapped into two.
+TEST(RenderSprite, FramesCutInProportionFromAHalfSizeSheet) {
+    struct Case {
+        const char* name;
+        double sheetW, sheetH;
+        int imgW, imgH, cols, rows;
+    };
+    const Case cases[] = {{"row", 400, 100, 200, 50, 4, 1}, {"wrapped", 200, 200, 100, 100, 2, 2}};
+    const Rgb colours[] = {kRed, kGreen, kBlue, kYellow};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.image("sprites/sheet.png", c.imgW, c.imgH, c.cols, c.rows, {kRed, kGreen, kBlue, kYellow});
+        auto r = soft(f);
+        tb::Stage stage;
+        tb::SpriteSheet sheet{"sprites/sheet.png", 100, 100, 4, c.sheetW, c.sheetH};
+        std::vector<tb::SpriteSequence> seqs;
+        for (int i = 1; i <= 4; ++i) seqs.push_back(tb::SpriteSequence{"f" + std::to_string(i), i, 1, 100, 1, "forward"});
+        auto sp = tb::newSprite(stage.root(), sheet, seqs);
+        sp->x = 1024;
+        sp->y = 768;
+        sp->xScale = sp->yScale = 4;  // 400 x 400 canvas units on screen
+        for (int i = 1; i <= 4; ++i) {
+            sp->setSequence("f" + std::to_string(i));
+            ASSERT_EQ(sp->frame(), i);
+            Picture p(*r, stage, 512, 384);
+            ASSERT_TRUE(p.ok());
+            // Near the frame's corners too: a neighbour frame must not bleed in.
+            for (auto [dx, dy] : {std::pair{0, 0}, {-180, -180}, {180, 180}, {-180, 180}, {180, -180}})
+                EXPECT_TRUE(near(canvasAt(p, 1024 + dx, 768 + dy), colours[i - 1]))
+                    << "frame " << i << " at " << dx << "," << dy;
+        }
+        EXPECT_EQ(r->stats.texturesDecoded, 1);
+    }
+}
+
+TEST(RenderStretch, CanvasStretchedByIndependentFactors) {
+    Fixture f;
+    f.solid("images/green.png", 4, 4, kGreen);
+    struct Case {
+        int w, h;
+    };
+    for (Case c : {Case{400, 100}, Case{100, 400}, Case{512, 384}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        auto r = soft(f, c.w, c.h);
+        tb::Stage stage;
+        // The middle half of the canvas in each direction.
+        tb::newImage(stage.root(), "images/green.png", 1024, 768, 1024, 768);
+        Picture p(*r, stage, c.w, c.h);
+        ASSERT_TRUE(p.ok());
+        int x0 = c.w / 4, x1 = c.w * 3 / 4, y0 = c.h / 4, y1 = c.h * 3 / 4;
+        EXPECT_TRUE(near(p.at(x0 + 1, y0 + 1), kGreen));
+        EXPECT_TRUE(near(p.at(x1 - 2, y1 - 2), kGreen));
+        EXPECT_TRUE(near(p.at(x0 - 2, c.h / 2), kBlack));
+        EXPECT_TRUE(near(p.at(x1 + 1, c.h / 2), kBlack));
+        EXPECT_TRUE(near(p.at(c.w / 2, y0 - 2), kBlack));
+        EXPECT_TRUE(near(p.at(c.w / 2, y1 + 1), kBlack));
+        // The whole canvas covers the whole target: no letterbox.
+        stage.root().clear();
+        tb::newImage(stage.root(), "images/green.png", 2048, 1536, 1024, 768);
+        Picture full(*r, stage, c.w, c.h);
+        for (auto [x, y] : {std::pair{0, 0}, {c.w - 1, 0}, {0, c.h - 1}, {c.w - 1, c.h - 1}})
+            EXPECT_TRUE(near(full.at(x, y), kGreen)) << x << "," << y;
+        EXPECT_DOUBLE_EQ(r->scaleFactor(), std::min(c.w / 2048.0, c.h / 1536.0));
+    }
+}
+
+TEST(RenderVariant, PickVariantRules) {
+    Fixture f;
+    f.solid("images/logo.png", 2, 2, kRed);
+    f.solid("images/logo@2.png", 2, 2, kRed);
+    fs::create_directories(f.root() + "images/v1.0");
+    f.solid("images/v1.0/plain@2", 2, 2, kRed);
+    struct Case {
+        const char* file;
+        bool hiRes;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"images/logo.png", true, "images/logo@2.png"},
+        {"images/logo.png", false, "images/logo.png"},
+        {"images/other.png", true, "images/other.png"},     // no variant: the plain file
+        {"images/v1.0/plain", true, "images/v1.0/plain@2"},  // a dot in a folder is no extension
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tb::pickVariant(f.root(), c.file, c.hiRes), c.want) << c.file << " hiRes=" << c.hiRes;
+}
+
+TEST(RenderVariant, VariantDrawnFromTheThresholdOnAndPlainFileOtherwise) {
+    Fixture f;
+    f.solid("images/pic.png", 4, 4, kRed);
+    f.solid("images/pic@2.png", 8, 8, kGreen);
+    f.solid("images/only.png", 4, 4, kBlue);
+    auto r = soft(f, 512, 384);  // scale factor 0.25
+    tb::Stage stage;
+    tb::newImage(stage.root(), "images/pic.png", 512, 512, 512, 768);
+    tb::newImage(stage.root(), "images/only.png", 512, 512, 1536, 768);
+    struct Case {
+        double threshold;
+        Rgb pic;
+    };
+    for (Case c : {Case{0.2, kGreen}, Case{0.25, kGreen}, Case{0.5, kRed}, Case{0.2, kGreen}}) {
+        r->setVariantThreshold(c.threshold);
+        Picture p(*r, stage, 512, 384);
+        ASSERT_TRUE(p.ok());
+        EXPECT_TRUE(near(canvasAt(p, 512, 768), c.pic)) << "threshold " << c.threshold;
+        EXPECT_TRUE(near(canvasAt(p, 1536, 768), kBlue)) << "threshold " << c.threshold;
+    }
+    EXPECT_EQ(r->stats.placeholdersDrawn, 0);
+}
+
+TEST(RenderTiles, ImagesAndSheetsLargerThanATextureStillDraw) {
+    Fixture f;
+    // 4 x 3 blocks of 10 px; the texture limit of 16 px cuts across blocks.
+    const std::vector<Rgb> colours = {kRed,   kGreen, kBlue,  kYellow, kGreen, kBlue,
+                                      kYellow, kRed,  kBlue,  kYellow, kRed,   kGreen};
+    f.image("images/big.png", 40, 30, 4, 3, colours);
+    auto r = soft(f, 512, 384);
+    r->maxTextureSize = 16;
+    tb::Stage stage;
+    auto img = tb::newImage(stage.root(), "images/big.png", 2048, 1536, 1024, 768);
+    Picture p(*r, stage, 512, 384);
+    ASSERT_TRUE(p.ok());
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) {
+            double cx = (col + 0.5) * 512, cy = (row + 0.5) * 512;
+            EXPECT_TRUE(near(canvasAt(p, cx, cy), colours[row * 4 + col])) << "block " << col << "," << row;
+        }
+    EXPECT_EQ(r->stats.placeholdersDrawn, 0);
+
+    // A sheet of 2 x 2 frames over the same image: frame 4 is the lower right
+    // 20 x 15 px, which lies on three tiles.
+    img->removeSelf();
+    tb::SpriteSheet sheet{"images/big.png", 1024, 768, 4, 2048, 1536};
+    auto sp = tb::newSprite(stage.root(), sheet, {tb::SpriteSequence{"last", 4, 1, 100, 1, "forward"}});
+    sp->x = 1024;
+    sp->y = 768;
+    sp->xScale = sp->yScale = 2;
+    Picture q(*r, stage, 512, 384);
+    ASSERT_TRUE(q.ok());
+    // Frame 4 holds blocks (2,1) (3,1) (2,2) (3,2) and half a block row.
+    EXPECT_TRUE(near(canvasAt(q, 512, 256), colours[1 * 4 + 2]));
+    EXPECT_TRUE(near(canvasAt(q, 1536, 256), colours[1 * 4 + 3]));
+    EXPECT_TRUE(near(canvasAt(q, 512, 1300), colours[2 * 4 + 2]));
+    EXPECT_TRUE(near(canvasAt(q, 1536, 1300), colours[2 * 4 + 3]));
+}
+
+TEST(RenderLook, OpacityMultipliesRotationAndClipping) {
+    Fixture f;
+    auto r = soft(f, 512, 384);
+    tb::Stage stage;
+    struct Case {
+        const char* name;
+        double groupAlpha, childAlpha;
+        int want;
+    };
+    for (Case c : {Case{"opaque", 1, 1, 255}, Case{"group half", 0.5, 1, 128}, Case{"both half", 0.5, 0.5, 64},
+                   Case{"group zero", 0, 1, 0}, Case{"child zero", 1, 0, 0}}) {
+        stage.root().clear();
+        auto g = tb::newGroup(stage.root());
+        g->alpha = c.groupAlpha;
+        auto rect = tb::newRect(*g, 1024, 768, 800, 800);
+        rect->alpha = c.childAlpha;
+        Picture p(*r, stage, 512, 384);
+        ASSERT_TRUE(p.ok());
+        EXPECT_TRUE(near(canvasAt(p, 1024, 768), Rgb{c.want, c.want, c.want}, 3)) << c.name;
+    }
+
+    // A bar 1600 x 100 turned by 90 degrees stands upright, also under an
+    // uneven stretch.
+    for (auto [w, h] : {std::pair{512, 384}, {600, 200}}) {
+        auto rr = soft(f, w, h);
+        stage.root().clear();
+        auto bar = tb::newRect(stage.root(), 1024, 768, 1600, 100);
+        bar->fill = tb::Color{0, 0, 1, 1};
+        bar->rotation = 90;
+        Picture p(*rr, stage, w, h);
+        ASSERT_TRUE(p.ok());
+        EXPECT_TRUE(near(canvasAt(p, 1024, 768 - 600), kBlue)) << w << "x" << h;
+        EXPECT_TRUE(near(canvasAt(p, 1024, 768 + 600), kBlue));
+        EXPECT_TRUE(near(canvasAt(p, 1024 + 600, 768), kBlack));
+        EXPECT_TRUE(near(canvasAt(p, 1024 - 600, 768), kBlack));
+    }
+
+    // A clipping window shows its content only inside, and the content moves
+    // by the group's content offset.
+    stage.root().clear();
+    auto view = tb::newGroup(stage.root());
+    view->x = 512;
+    view->y = 384;
+    view->clip = tb::Rect{0, 0, 1024, 768};
+    auto inner = tb::newRect(*view, 512, 384, 2048, 1536);
+    inner->fill = tb::Color{1, 0, 0, 1};
+    auto marker = tb::newRect(*view, 100, 100, 100, 100);
+    marker->fill = tb::Color{0, 1, 0, 1};
+    view->contentOffsetY = 200;
+    Picture p(*r, stage, 512, 384);
+    ASSERT_TRUE(p.ok());
+    EXPECT_TRUE(near(canvasAt(p, 1024, 768), kRed));
+    EXPECT_TRUE(near(canvasAt(p, 400, 768), kBlack));
+    EXPECT_TRUE(near(canvasAt(p, 1700, 768), kBlack));
+    EXPECT_TRUE(near(canvasAt(p, 1024, 300), kBlack));
+    EXPECT_TRUE(near(canvasAt(p, 1024, 1250), kBlack));
+    EXPECT_TRUE(near(canvasAt(p, 512 + 100, 384 + 300), kGreen));  // moved down by the offset
+    EXPECT_TRUE(near(canvasAt(p, 512 + 100, 384 + 100), kRed));
+}
+
+TEST(RenderLook, FadeCoverDarkensTheSceneButNotTheOverlay) {
+    Fixture f;
+    auto r = soft(f, 512, 384);
+    tb::Stage stage;
+    tb::newRect(stage.root(), 1024, 768, 2048, 1536);
+    auto top = tb::newRect(stage.overlay(), 200, 200, 200, 200);
+    top->fill = tb::Color{0, 1, 0, 1};
+    for (auto [fade, want] : {std::pair{0.0, 255}, {0.5, 128}, {1.0, 0}}) {
+        Picture p(*r, stage, 512, 384, fade);
+        ASSERT_TRUE(p.ok());
+        EXPECT_TRUE(near(canvasAt(p, 1024, 768), Rgb{want, want, want}, 3)) << "fade " << fade;
+        EXPECT_TRUE(near(canvasAt(p, 200, 200), kGreen)) << "fade " << fade;
+    }
+}
+
+TEST(RenderText, TextDrawsWhiteWithTheGameFontAndNothingWithoutIt) {
+    const char* candidates[] = {"/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
+                                "/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+                                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+    std::string font;
+    for (const char* c : candidates)
+        if (fs::exists(c)) {
+            font = c;
+            break;
+        }
+    if (font.empty()) GTEST_SKIP() << "no TrueType font on this machine to stand in for the game's";
+    Fixture withFont, without;
+    fs::create_directories(withFont.root() + "fonts");
+    fs::copy_file(font, withFont.root() + "fonts/Porkys.ttf");
+    for (Fixture* f : {&withFont, &without}) {
+        bool has = f == &withFont;
+        SCOPED_TRACE(has ? "with the font" : "without it");
+        auto r = soft(*f, 512, 384);
+        tb::Stage stage;
+        // Any font name draws with the game's font.
+        auto t = tb::newText(stage.root(), "HHHH", has ? "Porky's" : "Arial", 200, 1024, 768);
+        testing::internal::CaptureStderr();
+        Picture p(*r, stage, 512, 384);
+        Picture again(*r, stage, 512, 384);
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(p.ok());
+        int white = 0;
+        for (int y = 0; y < p.h(); ++y)
+            for (int x = 0; x < p.w(); ++x) white += near(p.at(x, y), kWhite, 40) ? 1 : 0;
+        if (has) {
+            EXPECT_GT(white, 200);
+            EXPECT_TRUE(err.empty()) << err;
+            EXPECT_GT(t->width, 300);  // measured: four wide letters at size 200
+            EXPECT_LT(t->width, 900);
+        } else {
+            EXPECT_EQ(white, 0);
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;  // logged once
+        }
+    }
+}
+
+}  // namespace
