@@ -112,6 +112,7 @@ struct Physics::Impl {
 
     void drive() {
         for (auto& b : bodies) {
+            if (b.body->GetType() == b2_staticBody) continue;  // walls stay exactly where they were put
             auto o = b.obj.lock();
             if (!o) continue;
             b2Vec2 p = b.body->GetPosition();

@@ -29,6 +29,9 @@ ScrollView::ScrollView(double left, double top, double w, double h) : left_(left
 
 ScrollView::~ScrollView() {
     *alive_ = false;
+    // The engine's input may already be gone when the engine itself is being
+    // taken down; any other input keeps a hook that now does nothing.
+    if (!(hasEngine() && input_ == &engine().input)) input_ = nullptr;
     detach();
 }
 
@@ -47,7 +50,7 @@ void ScrollView::attach(Input& input) {
 }
 
 void ScrollView::detach() {
-    if (input_ && interceptId_ && hasEngine() && input_ == &engine().input) input_->removeListener(interceptId_);
+    if (input_ && interceptId_) input_->removeListener(interceptId_);
     input_ = nullptr;
     interceptId_ = 0;
     tracking_ = dragging_ = false;
