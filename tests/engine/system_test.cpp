@@ -1,0 +1,332 @@
+// Native services: the alert, opening an address, the folders and files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/system/Files.h"
+#include "engine/system/System.h"
+
+using namespace tb;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder of the test's own, removed at the end.
+struct Scratch {
+    std::string dir;
+    Scratch() {
+        std::string t = (fs::temp_directory_path() / "tb-system-XXXXXX").string();
+        dir = mkdtemp(t.data());
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+};
+
+// Sets an environment variable for one test and puts the old value back.
+struct EnvVar {
+    std::string name;
+    std::optional<std::string> old;
+    EnvVar(std::string n, const std::string& value) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) old = v;
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~EnvVar() {
+        if (old) setenv(name.c_str(), old->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+};
+
+mode_t modeOf(const std::string& p) {
+    struct stat st{};
+    lstat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+}  // namespace
+
+// ---- opening an address -----------------------------------------------------
+
+TEST(OpenURL, OnlySafeAddressesAreHandedOn) {
+    struct Case {
+        std::string url;
+        bool openable;
+    } cases[] = {
+        {"https://play.google.com/store/apps/details?id=com.example.app", true},
+        {"http://example.com/", true},
+        {"itms-apps://itunes.apple.com/app/id123", true},
+        {"market://details?id=com.example", true},
+        {"fb://profile", true},
+        {"https://example.com/%C3%BC?q=a%20b", true},
+        {"https://example.com/\xc3\xbc", true},  // UTF-8 is not a control character
+        {"file:///etc/passwd", false},
+        {"FILE:///etc/passwd", false},
+        {"File:relative", false},
+        {"", false},
+        {"example.com/page", false},   // no scheme
+        {"//example.com/page", false},
+        {":nothing", false},
+        {"1http://example.com", false},  // a scheme starts with a letter
+        {"ht_tp://example.com", false},
+        {"mailto:", false},  // nothing after the scheme
+        {"https://exa mple.com", false},
+        {" https://example.com", false},
+        {"https://example.com\t", false},
+        {"https://example.com\n--option", false},
+        {"https://example.com\r", false},
+        {std::string("https://example.com\0x", 21), false},
+        {"https://example.com\x7f", false},
+        {"https://example.com\x1b[2J", false},
+        {"https://example.com\xc2\x85", false},  // NEL, a C1 control in UTF-8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("address: " + c.url);
+        EXPECT_EQ(isOpenableURL(c.url), c.openable);
+
+        System sys;
+        std::vector<std::string> handed;
+        sys.urlHandler = [&](const std::string& u) {
+            handed.push_back(u);
+            return true;
+        };
+        EXPECT_EQ(sys.openURL(c.url), c.openable);
+        EXPECT_EQ(handed.size(), c.openable ? 1u : 0u);
+        EXPECT_EQ(sys.openedURLs.size(), c.openable ? 1u : 0u);
+    }
+}
+
+TEST(OpenURL, ReportsWhatTheDesktopAnswered) {
+    System sys;
+    sys.urlHandler = [](const std::string& u) { return u.find("installed") != std::string::npos; };
+    EXPECT_TRUE(sys.openURL("myapp://installed"));
+    EXPECT_FALSE(sys.openURL("otherapp://missing"));
+    EXPECT_EQ(sys.openedURLs, (std::vector<std::string>{"myapp://installed", "otherapp://missing"}));
+}
+
+TEST(OpenURL, HeadlessRunsOpenNothing) {
+    Scratch s;
+    EngineOptions opt;
+    opt.headless = true;
+    opt.docsDir = s.dir;
+    Engine e(opt);
+    EXPECT_FALSE(e.system->openURL("https://example.com/"));
+    EXPECT_EQ(e.system->openedURLs, std::vector<std::string>{"https://example.com/"});
+}
+
+// ---- the alert ------------------------------------------------------------------
+
+TEST(Alerts, ButtonsSitSideBySideAtThePanelsBottom) {
+    Alerts a;
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<std::string> labels(n, "B");
+        a.show("T", "M", labels, nullptr);
+        Alerts::Box p = a.panel();
+        EXPECT_DOUBLE_EQ(p.x + p.w / 2, 1024);
+        EXPECT_DOUBLE_EQ(p.y + p.h / 2, 768);
+        for (int i = 1; i <= n; ++i) {
+            Alerts::Box b = a.button(i);
+            EXPECT_GT(b.w, 0);
+            EXPECT_GE(b.x, p.x);
+            EXPECT_LE(b.x + b.w, p.x + p.w);
+            EXPECT_GT(b.y, p.y + p.h / 2);  // the lower half
+            EXPECT_LE(b.y + b.h, p.y + p.h);
+            if (i > 1) {
+                EXPECT_DOUBLE_EQ(b.y, a.button(i - 1).y);
+                EXPECT_GT(b.x, a.button(i - 1).x + a.button(i - 1).w);  // no overlap
+            }
+        }
+        EXPECT_DOUBLE_EQ(a.button(0).w, 0);
+        EXPECT_DOUBLE_EQ(a.button(n + 1).w, 0);
+    }
+}
+
+TEST(Alerts, TapsOnButtonsChooseAndEveryTapIsTaken) {
+    Alerts a;
+    std::vector<int> chosen;
+    bool shownInCallback = true;
+    EXPECT_FALSE(a.handleTap(1024, 768));  // nothing shown: the tap goes on
+
+    int id = a.show("EXIT", "APA KAMU YAKIN?", {"NO", "YES"}, [&](int i) {
+        chosen.push_back(i);
+        shownInCallback = a.isShown();
+    });
+    EXPECT_TRUE(a.isShown());
+    EXPECT_EQ(a.title(), "EXIT");
+    EXPECT_EQ(a.message(), "APA KAMU YAKIN?");
+    EXPECT_TRUE(a.handleTap(10, 10));  // outside the panel: taken, nothing chosen
+    Alerts::Box p = a.panel();
+    EXPECT_TRUE(a.handleTap(p.x + 5, p.y + 5));  // on the panel, between buttons
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_TRUE(a.isShown());
+
+    Alerts::Box yes = a.button(2);
+    EXPECT_TRUE(a.handleTap(yes.x + yes.w / 2, yes.y + yes.h / 2));
+    EXPECT_EQ(chosen, std::vector<int>{2});
+    EXPECT_FALSE(shownInCallback);  // closed before the callback runs
+    EXPECT_FALSE(a.isShown());
+    EXPECT_FALSE(a.choose(1));  // gone
+    a.close(id);                // closing again is harmless
+    EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST(Alerts, ChooseCloseAndTheNextAlert) {
+    Alerts a;
+    std::vector<int> chosen;
+    int first = a.show("A", "", {"NO", "YES"}, [&](int i) { chosen.push_back(i); });
+    EXPECT_FALSE(a.choose(0));
+    EXPECT_FALSE(a.choose(3));
+    a.close(first + 100);  // not the alert on screen
+    EXPECT_TRUE(a.isShown());
+    a.close(first);
+    EXPECT_FALSE(a.isShown());
+    EXPECT_TRUE(chosen.empty());  // closing calls nothing
+
+    // A callback may put up the next alert; that one stays.
+    a.show("A", "", {"OK"}, [&](int i) {
+        chosen.push_back(i);
+        a.show("B", "", {"OK"}, [&](int j) { chosen.push_back(10 + j); });
+    });
+    EXPECT_TRUE(a.choose(1));
+    EXPECT_TRUE(a.isShown());
+    EXPECT_EQ(a.title(), "B");
+    EXPECT_TRUE(a.choose(1));
+    EXPECT_EQ(chosen, (std::vector<int>{1, 11}));
+}
+
+// ---- folders --------------------------------------------------------------------
+
+TEST(Folders, PrivateTempFolderIsMadeWithMode0700) {
+    Scratch s;
+    EnvVar tmp("TMPDIR", s.dir + "/");
+    std::string expect = s.dir + "/tembara-" + std::to_string(getuid()) + "/";
+
+    std::string d = makePrivateTempDir();
+    EXPECT_EQ(d, expect);
+    EXPECT_TRUE(fs::is_directory(d));
+    EXPECT_EQ(modeOf(d.substr(0, d.size() - 1)), 0700u);
+
+    // Found again, loosened by someone: tightened back, contents kept.
+    ASSERT_TRUE(writeTextFileAtomic(d + "app_1.png", "x"));
+    chmod(d.c_str(), 0777);
+    EXPECT_EQ(makePrivateTempDir(), expect);
+    EXPECT_EQ(modeOf(d.substr(0, d.size() - 1)), 0700u);
+    EXPECT_TRUE(fileExists(d + "app_1.png"));
+}
+
+TEST(Folders, PlantedLinkOrFileIsRefused) {
+    enum Planted { Link, File, ForeignFolder };
+    struct Case {
+        const char* what;
+        Planted planted;
+    } cases[] = {{"a link to another folder", Link},
+                 {"a plain file", File},
+                 {"a folder of another user", ForeignFolder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Only root can hand a folder to another user.
+        if (c.planted == ForeignFolder && getuid() != 0) continue;
+        Scratch s;
+        EnvVar tmp("TMPDIR", s.dir);
+        std::string path = s.dir + "/tembara-" + std::to_string(getuid());
+        std::string target = s.path("elsewhere");
+        fs::create_directory(target);
+        chmod(target.c_str(), 0755);
+        switch (c.planted) {
+        case Link: ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0); break;
+        case File: ASSERT_TRUE(writeTextFileAtomic(path, "not a folder")); break;
+        case ForeignFolder:
+            target = path;
+            fs::create_directory(path);
+            chmod(path.c_str(), 0755);
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+            break;
+        }
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(makePrivateTempDir(), "");
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("tembara-"), std::string::npos);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);  // one line
+        EXPECT_EQ(modeOf(target), 0755u);  // the link's target is left alone
+    }
+}
+
+TEST(Folders, DocumentsFolderComesFromThePrefPath) {
+    Scratch s;
+    EnvVar data("XDG_DATA_HOME", s.dir);
+    std::string d = prefDocumentsDir();
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d.rfind(s.dir, 0), 0u) << d;
+    EXPECT_EQ(d.back(), '/');
+    EXPECT_NE(d.find("tembara"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(d));
+}
+
+// ---- files ----------------------------------------------------------------------
+
+TEST(Files, WriteReadAndReplace) {
+    Scratch s;
+    std::string p = s.path("tavVars.json");
+    EXPECT_FALSE(fileExists(p));
+    EXPECT_FALSE(readTextFile(p).has_value());
+
+    std::string binary("a\0b\nc", 5);
+    ASSERT_TRUE(writeTextFileAtomic(p, binary));
+    EXPECT_TRUE(fileExists(p));
+    EXPECT_EQ(readTextFile(p).value(), binary);
+    ASSERT_TRUE(writeTextFileAtomic(p, ""));
+    EXPECT_EQ(readTextFile(p).value(), "");
+    ASSERT_TRUE(writeTextFileAtomic(p, "[[\"a\",\"1\"]]"));
+    EXPECT_EQ(readTextFile(p).value(), "[[\"a\",\"1\"]]");
+
+    // Nothing of the writing is left beside the file.
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(s.dir)) {
+        ++entries;
+        EXPECT_EQ(e.path().filename(), "tavVars.json");
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+// The old file is replaced as a whole, never rewritten in place: a reader
+// that still holds it (here a second name of it) sees it unchanged.
+TEST(Files, WriteReplacesTheFileAsAWhole) {
+    Scratch s;
+    std::string p = s.path("book.txt"), held = s.path("held");
+    ASSERT_TRUE(writeTextFileAtomic(p, "old content"));
+    chmod(p.c_str(), 0640);
+    ASSERT_EQ(link(p.c_str(), held.c_str()), 0);
+    ASSERT_TRUE(writeTextFileAtomic(p, "new"));
+    EXPECT_EQ(readTextFile(p).value(), "new");
+    EXPECT_EQ(readTextFile(held).value(), "old content");
+    EXPECT_EQ(modeOf(p), 0640u);  // a replaced file keeps its mode
+}
+
+TEST(Files, WriteFailsCleanly) {
+    Scratch s;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeTextFileAtomic(s.path("missing/folder/file.txt"), "x"));
+    EXPECT_FALSE(writeTextFileAtomic("", "x"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(fileExists(s.path("missing")));
+    // A folder where the file should be: the folder survives, no temp left.
+    fs::create_directory(s.path("dir"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeTextFileAtomic(s.path("dir"), "x"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::is_directory(s.path("dir")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), fs::directory_iterator()), 1);
+}
