@@ -465,7 +465,10 @@ TEST(RenderText, TextDrawsWhiteWithTheGameFontAndNothingWithoutIt) {
         ASSERT_TRUE(p.ok());
         int white = 0;
         for (int y = 0; y < p.h(); ++y)
-            for (int x = 0; x < p.w(); ++x) white += near(p.at(x, y), kWhite, 40) ? 1 : 0;
+            for (int x = 0; x < p.w(); ++x) {
+                Rgb c = p.at(x, y);
+                white += (c.r > 215 && c.g > 215 && c.b > 215) ? 1 : 0;
+            }
         if (has) {
             EXPECT_GT(white, 200);
             EXPECT_TRUE(err.empty()) << err;
