@@ -27,6 +27,7 @@ struct SceneChange {
     SceneEffect effect = SceneEffect::Cut;
     double effectMs = 0;
     std::function<std::string()> targetFn;  // target decided when the timer fires
+    bool loadAtFire = false;       // load the target when the timer fires, before the recycle
 };
 
 // Which clean-up a scene does in its hide "will" phase.

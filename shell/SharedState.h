@@ -9,6 +9,7 @@
 
 #include "engine/core/Types.h"
 #include "engine/display/Display.h"
+#include "engine/motion/Tweens.h"
 
 namespace tb {
 
@@ -53,6 +54,7 @@ struct SharedState {
                 thumbDir = "thumbnails/";
     std::optional<std::string> test;  // cleared by every hide "did"
     bool gestureLoaded = false, multiTouchLoaded = false;
+    Tweens* Tween = nullptr;  // the tweening facility, set at start-up
 
     Registry timerStash, trans, gt;
     void cancelAllTimers() { timerStash.cancelAll(); }
