@@ -17,11 +17,12 @@ namespace {
 // Small stand-in scenes that log what happens to them. Hooks let a test act
 // at a chosen moment (a purge in the top level, in create, in show "will").
 struct World {
-    Stage stage;
-    SceneManager sm{stage.root()};
+    // The logs outlive the scenes, which log as they go.
     std::vector<std::string> log;
     std::map<std::string, int> alive;
     std::map<std::string, std::function<void()>> onTop, onCreate, onShowWill;
+    Stage stage;
+    SceneManager sm{stage.root()};
 
     struct Probe : Scene {
         World& w;
