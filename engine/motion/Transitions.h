@@ -14,14 +14,14 @@
 namespace tb {
 
 struct Props {
-    std::optional<double> x, y, xScale, yScale, rotation, alpha;
+    std::optional<double> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{};
 };
 
 struct TransitionOptions {
     double timeMs = 500;
     double delayMs = 0;
     Easing easing = Easing::Linear;
-    std::function<void(DisplayObject&)> onComplete;
+    std::function<void(DisplayObject&)> onComplete{};
 };
 
 class Transitions {

@@ -18,7 +18,7 @@ struct TweenOptions {
     double delaySeconds = 0;
     int repeat = 0;        // extra passes after the first; -1 = endless
     bool reflect = false;  // every other pass runs backwards
-    std::function<void(DisplayObject&)> onComplete;  // only after a finite count
+    std::function<void(DisplayObject&)> onComplete{};  // only after a finite count
 };
 
 class Tweens {
