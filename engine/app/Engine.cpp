@@ -22,7 +22,7 @@ std::string withSlash(std::string d) {
 // A fresh folder only this user can read, for a headless run without --docs.
 std::string freshPrivateFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tembara-docs-XXXXXX";
+    std::string tmpl = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/tembara-docs-XXXXXX";
     std::string buf = tmpl;
     if (!mkdtemp(buf.data())) return "";
     return withSlash(buf);
@@ -115,7 +115,9 @@ void Engine::frame(bool render) {
     } else {
         now = clock.nowMs();
     }
-    double dt = std::max(0.0, now - lastFrameMs_);
+    // After a stall on the real clock, motion steps at most a few frames at
+    // once (timers still go by the clock itself).
+    double dt = std::clamp(now - lastFrameMs_, 0.0, 6 * Clock::kFrameMs);
     lastFrameMs_ = now;
     timers.setNow(now);
     transitions.setNow(now);
