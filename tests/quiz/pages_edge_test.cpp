@@ -201,6 +201,7 @@ TEST(QuizPagesSolve, EachDistinctLetterCountsOnceAndTheLastSolves) {
             bool first = std::find(c.firstTiles.begin(), c.firstTiles.end(), t.layerName) != c.firstTiles.end();
             EXPECT_DOUBLE_EQ(run.alpha(t.layerName), first ? 1.0 : 0.0) << t.layerName;
         }
+        for (const std::string& t : c.firstTiles) EXPECT_DOUBLE_EQ(run.alpha(t), 1.0) << t;
         EXPECT_DOUBLE_EQ(run.alpha(keyLayer(c.order[0])), 0.0);
         EXPECT_EQ(run.playsOf("kbenar.mp3"), std::vector<int>{4});
 

@@ -99,7 +99,7 @@ public:
         std::filesystem::remove_all(docs_, ec);
     }
 
-    Engine& engine() { return *e_; }
+    Engine& engine() const { return *e_; }
     const std::string& docs() const { return docs_; }
 
     // Loads entry 1 (its fresh load raises temp to 1) and goes to it.
