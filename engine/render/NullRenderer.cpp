@@ -76,7 +76,11 @@ bool NullRenderer::shot(Stage& stage, double fadeCover, const std::string& pngPa
     soft_->setVariantThreshold(threshold_);
     soft_->alerts = alerts;
     soft_->maxTextureSize = maxTextureSize;
-    return soft_->shot(stage, fadeCover, pngPath, width, height);
+    // A file already reported is not reported again by the shot.
+    soft_->missing.insert(missing.begin(), missing.end());
+    bool ok = soft_->shot(stage, fadeCover, pngPath, width, height);
+    missing.insert(soft_->missing.begin(), soft_->missing.end());
+    return ok;
 }
 
 }  // namespace tb

@@ -197,7 +197,10 @@ public:
         shotR_->setVariantThreshold(threshold_);
         shotR_->alerts = alerts;
         shotR_->maxTextureSize = maxTextureSize;
-        return shotR_->shot(stage, fadeCover, pngPath, width, height);
+        shotR_->missing.insert(missing.begin(), missing.end());
+        bool ok = shotR_->shot(stage, fadeCover, pngPath, width, height);
+        missing.insert(shotR_->missing.begin(), shotR_->missing.end());
+        return ok;
     }
 
 private:
@@ -597,8 +600,8 @@ private:
         Alerts::Box p = a.panel();
         drawBox(Alerts::Box{p.x - 4, p.y - 4, p.w + 8, p.h + 8}, Color{0.85f, 0.88f, 0.95f, 1});
         drawBox(p, Color{0.16f, 0.2f, 0.32f, 1});
-        drawLabel(a.title(), 64, p.x + p.w / 2, p.y + 70);
-        drawLabel(a.message(), 48, p.x + p.w / 2, p.y + 160);
+        drawLabel(a.title(), 64, p.x + p.w / 2, p.y + 90);
+        drawLabel(a.message(), 48, p.x + p.w / 2, p.y + 210);
         for (std::size_t i = 0; i < a.buttons().size(); ++i) {
             Alerts::Box b = a.button(static_cast<int>(i) + 1);
             drawBox(b, Color{0.2f, 0.5f, 0.85f, 1});

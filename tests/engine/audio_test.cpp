@@ -282,6 +282,7 @@ TEST(SdlAudio, MixerChannelsOnTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Folder f;
     f.write("audio/tone.wav", wav(22050, 1, 2000));
+    f.write("audio/frames.mp3", mp3(40));
     auto a = tb::makeSdlAudio(f.root());
     if (!a) GTEST_SKIP() << "SDL_mixer could not open even the dummy audio driver";
     testing::internal::CaptureStderr();
@@ -293,6 +294,11 @@ TEST(SdlAudio, MixerChannelsOnTheDummyDriver) {
     EXPECT_NEAR(a->lengthMs(s), 2000, 20);
     EXPECT_NEAR(a->lengthMs(shared), 2000, 20);
     EXPECT_EQ(a->lengthMs(missing), 0);
+    // The mixer's decode and the header walk agree on an mp3's length.
+    tb::SoundId m = a->load("audio/frames.mp3");
+    EXPECT_NEAR(a->lengthMs(m), tb::measureSoundMs(f.root() + "audio/frames.mp3"), 30);
+    EXPECT_GT(a->lengthMs(m), 1000);
+    a->release(m);
 
     a->setVolume(5, 0.5);
     EXPECT_DOUBLE_EQ(a->volume(5), 0.5);

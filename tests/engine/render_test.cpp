@@ -20,6 +20,7 @@
 
 #include "engine/display/Display.h"
 #include "engine/render/Renderer.h"
+#include "engine/system/System.h"
 
 namespace fs = std::filesystem;
 
@@ -198,6 +199,21 @@ TEST(RenderPlaceholder, HeadlessRendererCountsOnlyWhatWouldShow) {
     gone->removeSelf();
     r.draw(stage, 0);
     EXPECT_EQ(r.stats.placeholdersDrawn, 1);
+}
+
+TEST(RenderPlaceholder, HeadlessShotDoesNotReportAFileAgain) {
+    Fixture f;
+    tb::NullRenderer r(f.root());
+    tb::Stage stage;
+    tb::newImage(stage.root(), "images/gone.png", 400, 400, 1024, 768);
+    testing::internal::CaptureStderr();
+    r.draw(stage, 0);
+    Picture p(r, stage, 256, 192);
+    Picture q(r, stage, 128, 96);
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(near(canvasAt(p, 1024, 768), Rgb{255, 0, 255}) || near(canvasAt(p, 1024, 768), kWhite));
 }
 
 TEST(RenderShot, HeadlessShotDefaultsTo1024x768) {
@@ -479,6 +495,31 @@ TEST(RenderText, TextDrawsWhiteWithTheGameFontAndNothingWithoutIt) {
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;  // logged once
         }
     }
+}
+
+TEST(RenderAlert, AlertDrawnAboveEverythingUntilClosed) {
+    Fixture f;
+    auto r = soft(f, 512, 384);
+    tb::Alerts alerts;
+    r->alerts = &alerts;
+    tb::Stage stage;
+    tb::newRect(stage.root(), 1024, 768, 2048, 1536);  // a white scene
+    int id = alerts.show("EXIT", "APA KAMU YAKIN?", {"NO", "YES"}, [](int) {});
+    tb::Alerts::Box panel = alerts.panel(), no = alerts.button(1), yes = alerts.button(2);
+    Picture p(*r, stage, 512, 384);
+    ASSERT_TRUE(p.ok());
+    Rgb panelColour = canvasAt(p, panel.x + 12, panel.y + panel.h / 2);
+    Rgb buttonColour = canvasAt(p, no.x + 12, no.y + 12);
+    EXPECT_TRUE(near(canvasAt(p, yes.x + yes.w - 12, yes.y + yes.h - 12), buttonColour));
+    EXPECT_FALSE(near(panelColour, kWhite, 60));
+    EXPECT_FALSE(near(buttonColour, panelColour, 30));
+    // The scene around it is dimmed, not hidden.
+    Rgb around = canvasAt(p, 100, 100);
+    EXPECT_GT(around.r, 60);
+    EXPECT_LT(around.r, 200);
+    alerts.close(id);
+    Picture q(*r, stage, 512, 384);
+    EXPECT_TRUE(near(canvasAt(q, panel.x + 12, panel.y + panel.h / 2), kWhite));
 }
 
 }  // namespace
