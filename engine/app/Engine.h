@@ -2,6 +2,8 @@
 // The engine: every service in one place, and the frame.
 //
 // Order of work inside one frame (the only place it is written down):
+//   0. clock      - the frame's time goes to every service (sound channels
+//                   that have run out stop counting as active)
 //   1. input      - queued platform events (touches, keys, orientation)
 //   2. timers     - every timer due by the end of the frame, in due order
 //   3. motion     - transitions, then tweens, then sprite frames

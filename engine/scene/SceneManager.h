@@ -34,6 +34,8 @@ private:
     std::string name_;
 };
 
+// Every change runs its events as a cut. Fade also lays a black cover over
+// the stage that clears over the effect's time; the slides draw as a cut.
 enum class SceneEffect { Cut, Fade, FromRight, FromLeft };
 
 class SceneManager {
@@ -54,9 +56,11 @@ public:
     bool gotoScene(const std::string& name, SceneEffect effect = SceneEffect::Cut, double effectMs = 0);
     bool isHeld(const std::string& name) const;
     bool hasView(const std::string& name) const;
-    // Drop the view and its layers, keep the module. Unknown scene: nothing.
+    // Drop the view and its layers, keep the module ("destroy" is delivered
+    // first). Unknown scene, or the scene on screen: nothing.
     void recycle(const std::string& name);
-    // Remove every scene but the current one (and the one being loaded).
+    // Remove every scene but the current one (and the one being loaded):
+    // "destroy", then the view, then the module.
     void purgeHidden();
     // The scene on screen ("" when none). From its show "will" on, the
     // scene being entered counts as current.
