@@ -2,10 +2,10 @@
 // Drawing the stage. The SDL backend uses SDL_Renderer (accelerated where the
 // machine has it, software otherwise); the canvas is stretched over the whole
 // target by independent x and y factors. A null backend draws nothing.
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/display/Display.h"
 
@@ -60,7 +60,7 @@ private:
     std::string root_;
     std::unique_ptr<Renderer> soft_;
     int softW_ = 0, softH_ = 0;
-    std::map<std::string, bool> exists_;  // file -> found (checked once)
+    std::unordered_map<std::string, bool> exists_;  // file -> found (checked once)
 };
 
 }  // namespace tb

@@ -417,7 +417,10 @@ private:
             src.h = std::max(1, static_cast<int>(std::lround(v1)) - src.y);
             SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(tex, col.a);
-            SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            if (flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(r_, tex, &src, &dst);
+            else
+                SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
             return;
         }
         SDL_Color c{col.r, col.g, col.b, col.a};
