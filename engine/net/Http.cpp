@@ -65,7 +65,12 @@ bool decodesAsImage(const std::string& bytes) {
 }  // namespace
 
 Http::Http() {
-    std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(curlOnce, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // The worker checks pictures; the decoder is set up here, once, on
+        // the event thread, rather than lazily on whichever thread is first.
+        IMG_Init(IMG_INIT_PNG);
+    });
     thread_ = std::thread([this] { worker(); });
 }
 

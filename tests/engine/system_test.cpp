@@ -281,6 +281,7 @@ TEST(Files, WriteReadAndReplace) {
     std::string p = s.path("tavVars.json");
     EXPECT_FALSE(fileExists(p));
     EXPECT_FALSE(readTextFile(p).has_value());
+    EXPECT_FALSE(readTextFile(s.dir).has_value());  // a folder is no text file
 
     std::string binary("a\0b\nc", 5);
     ASSERT_TRUE(writeTextFileAtomic(p, binary));
