@@ -12,11 +12,13 @@ protected:
     void onCreate(Group& view) override {
         GameStartScene::onCreate(view);
         E().console.print(shared().temp.value_or(0));
-        // Not filed: nothing cancels it, and it outlives this scene.
-        E().timers.start(1000, [](const TimerEvent&) {
-            E().scenes.load("page_4");
-            E().timers.start(500, [](const TimerEvent&) { E().scenes.gotoScene("page_4"); });
-        });
+        // Not filed: nothing cancels it, whether or not this scene is on
+        // screen when it fires.
+        SceneChange toPage4;
+        toPage4.target = "page_4";
+        toPage4.delayMs = 1000;
+        toPage4.loadThenGoAfterMs = 500;
+        deferredChange(toPage4);
     }
     void onShow(Phase p) override {
         if (timerID().set) E().scenes.purgeHidden();

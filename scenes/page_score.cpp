@@ -139,16 +139,17 @@ private:
         return true;
     }
 
+    // Load, recycle, unhook, load again, and the menu 1500 ms later.
     void goHome() {
         if (!startLeaving()) return;
-        fileTimer("newTimer_428", 0, [] {
-            auto& sm = E().scenes;
-            sm.load("page_2");
-            recycleNeighbours({"page_2"});
-            if (auto* self = sm.findAs<PageScore>(kScene)) self->unhook("home");
-            sm.load("page_2");
-            E().timers.start(kHomeAfterMs, [](const TimerEvent&) { E().scenes.gotoScene("page_2"); });
-        });
+        SceneChange toMenu;
+        toMenu.target = "page_2";
+        toMenu.delayMs = 0;
+        toMenu.key = "newTimer_428";
+        toMenu.loadAtFire = true;
+        toMenu.recycle = true;
+        toMenu.loadThenGoAfterMs = kHomeAfterMs;
+        deferredChange(toMenu, "home");
     }
 
     static void share() {
