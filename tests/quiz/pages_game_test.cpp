@@ -51,5 +51,32 @@ TEST(QuizPagesGame, AllTwentyFiveNamesWinTheGame) {
     EXPECT_EQ(run.countLine("Table listener called 2 time(s)"), 0);
 }
 
+// The same from the game's own start screen, which shuffles the order itself.
+TEST(QuizPagesGame, WonFromTheGameStart) {
+    QuizPageRun run({}, /*realScenes=*/true);
+    Engine& e = run.engine();
+    ASSERT_TRUE(e.scenes.gotoScene("page_bismillah"));
+    if (dynamic_cast<pagetest::StandIn*>(e.scenes.find("page_bismillah")))
+        GTEST_SKIP() << "the game start screen is not registered";
+    // The greeting runs about 5.5 seconds.
+    for (int i = 0; i < 600 && run.current() == "page_bismillah"; ++i) run.frame();
+    std::set<int> pages;
+    for (int i = 1; i <= 25; ++i) pages.insert(std::stoi(shared().urutan.at(i)));
+    ASSERT_EQ(pages.size(), 25u);
+    EXPECT_EQ(*pages.begin(), 4);
+    EXPECT_EQ(*pages.rbegin(), 28);
+    for (int t = 1; t <= 25; ++t) {
+        SCOPED_TRACE("stage " + std::to_string(t));
+        ASSERT_EQ(run.current(), shared().sceneOfEntry(t));
+        ASSERT_EQ(*shared().temp, t);
+        const QuizPageData& r = quizRecord(std::stoi(shared().urutan.at(t)));
+        run.tapKeys(distinctLetters(r));
+        run.advance(1020);
+    }
+    EXPECT_EQ(run.current(), "page_berhasil");
+    EXPECT_EQ(*shared().temp, 25);
+    EXPECT_EQ(*shared().skoring, 2750);
+}
+
 }  // namespace
 }  // namespace tb
