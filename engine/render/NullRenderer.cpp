@@ -51,7 +51,9 @@ void NullRenderer::draw(Stage& stage, double) {
         auto it = exists_.find(file);
         if (it != exists_.end()) return it->second;
         struct stat st;
-        bool ok = ::stat((root_ + file).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        // Relative to the assets root, or absolute (a downloaded image).
+        std::string path = !file.empty() && file[0] == '/' ? file : root_ + file;
+        bool ok = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
         exists_.emplace(file, ok);
         return ok;
     };

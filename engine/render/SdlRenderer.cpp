@@ -29,6 +29,12 @@ namespace tb {
 
 namespace {
 
+// Files are named relative to the assets root; an absolute path (a remote
+// image saved in the temporary folder) is taken as it is.
+std::string underRoot(const std::string& root, const std::string& file) {
+    return !file.empty() && file[0] == '/' ? file : root + file;
+}
+
 bool fileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -306,7 +312,7 @@ private:
         if (it != textures_.end()) return it->second;
         ++stats.texturesDecoded;
         Tex t;
-        if (SDL_Surface* s = IMG_Load((root_ + path).c_str())) {
+        if (SDL_Surface* s = IMG_Load(underRoot(root_, path).c_str())) {
             t = upload(s);
             SDL_FreeSurface(s);
         }
@@ -644,7 +650,7 @@ std::string pickVariant(const std::string& root, const std::string& file, bool h
     std::size_t dot = file.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = file.size();
     std::string v = file.substr(0, dot) + "@2" + file.substr(dot);
-    return fileExists(root + v) ? v : file;
+    return fileExists(underRoot(root, v)) ? v : file;
 }
 
 std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const std::string& assetsRoot) {

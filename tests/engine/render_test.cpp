@@ -144,6 +144,23 @@ TEST(RenderCache, SecondCreateDecodesNothing) {
     EXPECT_EQ(r->stats.placeholdersDrawn, 0);
 }
 
+TEST(RenderCache, AbsolutePathOutsideTheAssets) {
+    // A downloaded picture lives in the temporary folder, not under the assets.
+    Fixture assets, elsewhere;
+    elsewhere.solid("images/icon.png", 4, 4, kBlue);
+    std::string icon = elsewhere.root() + "images/icon.png";
+    auto r = soft(assets);
+    tb::NullRenderer headless(assets.root());
+    tb::Stage stage;
+    tb::newImage(stage.root(), icon, 1024, 768, 1024, 768);
+    headless.draw(stage, 0);
+    EXPECT_EQ(headless.stats.placeholdersDrawn, 0);
+    Picture p(*r, stage, 512, 384);
+    ASSERT_TRUE(p.ok());
+    EXPECT_TRUE(near(canvasAt(p, 1024, 768), kBlue));
+    EXPECT_TRUE(r->missing.empty());
+}
+
 TEST(RenderPlaceholder, MissingOrBrokenImageDrawsCheckerAndIsCountedPerFrame) {
     Fixture f;
     f.bytes("images/broken.png", "not a png at all");
