@@ -154,6 +154,11 @@ int Http::pending() const {
 }
 
 void Http::worker() {
+    // SDL keeps per-thread state (its error text) for a thread that is not
+    // its own; hand it back when the worker ends.
+    struct TlsCleanup {
+        ~TlsCleanup() { SDL_TLSCleanup(); }
+    } tls;
     for (;;) {
         std::shared_ptr<Job> job;
         {
