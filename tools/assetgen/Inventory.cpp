@@ -1,0 +1,115 @@
+#include "Inventory.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace ag {
+
+namespace {
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : s) {
+        if (c == sep) {
+            out.push_back(cur);
+            cur.clear();
+        } else if (c != '\r') {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+bool toInt(const std::string& s, int& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long n = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || n < 0 || n > 100000) return false;
+    v = static_cast<int>(n);
+    return true;
+}
+}  // namespace
+
+bool readInventory(const std::string& path, std::vector<Item>& out, std::string& err) {
+    std::ifstream in(path);
+    if (!in) {
+        err = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    int no = 0;
+    while (std::getline(in, line)) {
+        ++no;
+        if (line.empty() || line[0] == '#') continue;
+        auto f = split(line, '\t');
+        Item it;
+        if (f.size() != 8 || !toInt(f[2], it.width) || !toInt(f[3], it.height) || !toInt(f[4], it.frames)) {
+            err = path + ":" + std::to_string(no) + ": expected 8 fields: folder file width height frames kind param role";
+            return false;
+        }
+        it.folder = f[0];
+        it.file = f[1];
+        it.kind = f[5];
+        it.param = f[6];
+        it.role = f[7];
+        // The file name becomes a path under the output folder: keep it to
+        // one plain name inside one of the four folders.
+        bool plain = !it.file.empty() && it.file.find('/') == std::string::npos && it.file.find("..") == std::string::npos;
+        bool folderOk = it.folder == "images" || it.folder == "sprites" || it.folder == "audio" || it.folder == "fonts";
+        if (!plain || !folderOk) {
+            err = path + ":" + std::to_string(no) + ": bad folder or file name";
+            return false;
+        }
+        out.push_back(it);
+    }
+    return true;
+}
+
+bool readProphets(const std::string& path, std::map<std::string, Prophet>& out, std::string& err) {
+    std::ifstream in(path);
+    if (!in) {
+        err = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    int no = 0;
+    while (std::getline(in, line)) {
+        ++no;
+        if (line.empty() || line[0] == '#') continue;
+        auto f = split(line, '|');
+        if (f.size() < 5) {
+            err = path + ":" + std::to_string(no) + ": expected key|Name|arabic|at least two sentences";
+            return false;
+        }
+        Prophet p;
+        p.key = f[0];
+        p.name = f[1];
+        p.arabic = f[2];
+        p.story.assign(f.begin() + 3, f.end());
+        out[p.key] = p;
+    }
+    return true;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+SheetSize sheetSize(const Item& it) {
+    // Frames wider than 700 units are drawn at a third, the rest at two
+    // thirds: sharp enough for a short animation, and the sheets stay small.
+    double k = it.width > 700 ? 1.0 / 3 : 2.0 / 3;
+    SheetSize s;
+    s.frameW = static_cast<int>(std::lround(it.width * k));
+    s.frameH = static_cast<int>(std::lround(it.height * k));
+    s.width = s.frameW * it.frames;
+    s.height = s.frameH;
+    return s;
+}
+
+}  // namespace ag
