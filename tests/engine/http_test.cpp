@@ -127,6 +127,8 @@ TEST(Http, AnswersSuccessErrorsAndLimits) {
     HttpOptions tight;
     tight.totalTimeoutMs = 300;
     tight.maxBodyBytes = 1024 * 1024;
+    HttpOptions stay;
+    stay.maxRedirects = 0;
     struct Case {
         const char* path;
         HttpOptions opt;
@@ -140,6 +142,7 @@ TEST(Http, AnswersSuccessErrorsAndLimits) {
         {"/big", tight, false, true, 200, "", "too large"},
         {"/big-chunked", tight, false, true, 200, "", "too large"},
         {"/hop", {}, true, false, 200, "hello", ""},
+        {"/hop", stay, false, false, 302, "", ""},  // not followed: the answer as it came
         {"/loop", {}, false, true, 0, "", ""},
         {"/to-file", {}, false, true, 0, "", ""},
     };
