@@ -280,6 +280,16 @@ TEST(RenderSprite, FramesCutInProportionFromAHalfSizeSheet) {
                 EXPECT_TRUE(near(canvasAt(p, 1024 + dx, 768 + dy), colours[i - 1]))
                     << "frame " << i << " at " << dx << "," << dy;
         }
+        // Played as one sequence of 400 ms, it shows each frame in turn.
+        sp->sequences.push_back(tb::SpriteSequence{"all", 1, 4, 400, 1, "forward"});
+        sp->setSequence("all");
+        sp->play();
+        for (int step = 0; step < 4; ++step) {
+            Picture p(*r, stage, 512, 384);
+            ASSERT_TRUE(p.ok());
+            EXPECT_TRUE(near(canvasAt(p, 1024, 768), colours[step])) << "playing, step " << step;
+            sp->update(100);
+        }
         EXPECT_EQ(r->stats.texturesDecoded, 1);
     }
 }
