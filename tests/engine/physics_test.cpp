@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/Physics.h"
 
@@ -286,4 +287,37 @@ TEST(Physics, DegenerateInputIsHarmless) {
     w.physics.start();
     w.run(10);
     EXPECT_GT(flat->y, 500);
+}
+
+// The credits' world: eight bubbles and a strip 2056 wide that cannot fit
+// between side walls 2050 apart and starts overlapping two walls. Whatever
+// the world makes of the strip, nothing may leave the canvas or blow up.
+TEST(Physics, CreditsWorldKeepsEverythingInside) {
+    World w;
+    w.physics.setScale(30);
+    w.physics.setGravity(0, 9.8);
+    w.walls();
+    struct Bubble {
+        double x, y, wdt, hgt;
+    } bubbles[] = {{1636, 444, 212, 178}, {1159, 492, 208, 172}, {1560, 191, 194, 148},
+                   {285, 633, 208, 170},  {1017, 1398, 2056, 312}, {1345, 137, 196, 152},
+                   {930, 723, 208, 180},  {786, 296, 214, 190},  {432, 326, 188, 140}};
+    std::vector<std::shared_ptr<RectObject>> bodies;
+    for (const auto& b : bubbles) {
+        bodies.push_back(w.box(b.x, b.y, b.wdt, b.hgt));
+        ASSERT_TRUE(w.physics.addBody(bodies.back(), dynamicBody(0.1, 1)));
+    }
+    w.physics.start();
+    for (int i = 0; i < 60 * 60; ++i) {  // one minute on screen
+        w.physics.step(kFrame);
+        for (std::size_t k = 0; k < bodies.size(); ++k) {
+            const auto& o = *bodies[k];
+            ASSERT_TRUE(std::isfinite(o.x) && std::isfinite(o.y)) << "body " << k << " frame " << i;
+            ASSERT_GT(o.x, 0) << "body " << k << " frame " << i;
+            ASSERT_LT(o.x, 2048) << "body " << k << " frame " << i;
+            ASSERT_GT(o.y, 0) << "body " << k << " frame " << i;
+            ASSERT_LT(o.y, 1536) << "body " << k << " frame " << i;
+        }
+    }
+    EXPECT_DOUBLE_EQ(bodies[4]->width, 2056);  // the strip keeps its size
 }
