@@ -264,3 +264,31 @@ TEST(Binary, AnswersEveryCommand) {
     EXPECT_EQ(replies[10], "@ bye");
     std::filesystem::remove_all(dir);
 }
+
+TEST(EngineFolders, DocumentsFolderGivenOrFreshAndPrivate) {
+    std::string fresh;
+    {
+        Engine e(headless());
+        fresh = e.system->documentsDir;
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_EQ(fresh.back(), '/');
+        struct stat st {};
+        ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_FALSE(e.system->tempDir.empty());
+        EXPECT_NE(e.system->tempDir, fresh);
+    }
+    EXPECT_FALSE(std::filesystem::exists(fresh)) << "a fresh folder goes with its run";
+
+    auto given = std::filesystem::temp_directory_path() / ("tb-core-docs-" + std::to_string(getpid())) / "deeper";
+    {
+        EngineOptions o = headless();
+        o.docsDir = given.string();  // missing, and without a trailing slash
+        Engine e(o);
+        EXPECT_EQ(e.system->documentsDir, given.string() + "/");
+        EXPECT_TRUE(std::filesystem::is_directory(given));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(given)) << "a given folder is the player's: it stays";
+    std::filesystem::remove_all(given.parent_path());
+}
