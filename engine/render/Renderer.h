@@ -41,6 +41,9 @@ public:
     // Largest texture side to use; bigger images are split into tiles. 0 =
     // whatever the renderer allows (tests set it to force the tiling).
     int maxTextureSize = 0;
+    // Bytes of decoded images kept; above it the images drawn longest ago
+    // are dropped (and decoded again when next drawn).
+    std::size_t textureBudget = std::size_t(160) << 20;
 
 protected:
     double threshold_ = 0.2;

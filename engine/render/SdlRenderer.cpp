@@ -165,6 +165,7 @@ public:
         if (alerts && alerts->isShown()) drawAlert(*alerts);
         SDL_RenderSetClipRect(r_, nullptr);
         trimTextCache();
+        trimTextures();
     }
 
     void present() override {
@@ -218,6 +219,8 @@ private:
         bool ok = false;
         int w = 0, h = 0;
         std::vector<Tile> tiles;
+        long long usedFrame = 0;
+        std::size_t bytes() const { return ok ? std::size_t(w) * h * 4 : 0; }
     };
     struct TextTex {
         Tex tex;
@@ -309,14 +312,37 @@ private:
     const Tex& image(const std::string& file) {
         const std::string& path = resolve(file);
         auto it = textures_.find(path);
-        if (it != textures_.end()) return it->second;
+        if (it != textures_.end()) {
+            it->second.usedFrame = frameNo_;
+            return it->second;
+        }
         ++stats.texturesDecoded;
         Tex t;
         if (SDL_Surface* s = IMG_Load(underRoot(root_, path).c_str())) {
             t = upload(s);
             SDL_FreeSurface(s);
         }
+        t.usedFrame = frameNo_;
+        textureBytes_ += t.bytes();
         return textures_.emplace(path, std::move(t)).first->second;
+    }
+
+    // Twenty-five quiz pages of full-screen pictures would not fit in memory
+    // together: above the budget, the images drawn longest ago go first
+    // (never one drawn this frame). Recent scenes stay decoded.
+    void trimTextures() {
+        if (textureBytes_ <= textureBudget) return;
+        std::vector<std::pair<long long, std::string>> old;
+        for (auto& [path, t] : textures_)
+            if (t.ok && t.usedFrame != frameNo_) old.emplace_back(t.usedFrame, path);
+        std::sort(old.begin(), old.end());
+        for (auto& [frame, path] : old) {
+            if (textureBytes_ <= textureBudget * 3 / 4) break;
+            auto it = textures_.find(path);
+            textureBytes_ -= it->second.bytes();
+            freeTex(it->second);
+            textures_.erase(it);
+        }
     }
 
     SDL_Texture* placeholder() {
@@ -632,6 +658,7 @@ private:
     SDL_Rect clip_{0, 0, 0, 0};
     std::unordered_map<std::string, std::string> variants_;  // asked file -> file drawn
     std::unordered_map<std::string, Tex> textures_;          // file drawn -> texture
+    std::size_t textureBytes_ = 0;
     std::unordered_map<std::string, TextTex> texts_;
     std::map<int, TTF_Font*> fonts_;
     SDL_Texture* placeholder_ = nullptr;

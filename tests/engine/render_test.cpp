@@ -144,6 +144,27 @@ TEST(RenderCache, SecondCreateDecodesNothing) {
     EXPECT_EQ(r->stats.placeholdersDrawn, 0);
 }
 
+TEST(RenderCache, OverTheBudgetTheLongestUnusedImagesGo) {
+    Fixture f;
+    for (char c : std::string("abcde")) f.solid(std::string("images/") + c + ".png", 16, 16, kRed);
+    auto r = soft(f);
+    r->textureBudget = 3 * 16 * 16 * 4;  // three images
+    tb::Stage stage;
+    auto show = [&](const std::string& files) {
+        stage.root().clear();
+        for (char c : files) tb::newImage(stage.root(), std::string("images/") + c + ".png", 100, 100, 500, 500);
+        r->draw(stage, 0);
+        return r->stats.texturesDecoded;
+    };
+    EXPECT_EQ(show("abc"), 3);
+    EXPECT_EQ(show("abc"), 3);  // within the budget nothing is decoded again
+    EXPECT_EQ(show("d"), 4);    // four over budget: a and b go, down to three quarters of it
+    EXPECT_EQ(show("cd"), 4);   // the newer two stay
+    EXPECT_EQ(show("abcde"), 7);  // more than the budget in one frame: all drawn all the same
+    EXPECT_EQ(r->stats.placeholdersDrawn, 0);
+    EXPECT_EQ(show("e"), 7);  // drawn last frame: still there
+}
+
 TEST(RenderCache, AbsolutePathOutsideTheAssets) {
     // A downloaded picture lives in the temporary folder, not under the assets.
     Fixture assets, elsewhere;
