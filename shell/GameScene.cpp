@@ -151,8 +151,12 @@ void GameScene::onTap(const std::string& name, std::function<void(DisplayObject&
         Console::diag(sceneName() + ": no layer " + name + " to listen on");
         return;
     }
-    o->setTapListener([action = std::move(action)](DisplayObject& d) {
-        if (action) action(d);
+    // The action is held apart from the listener, so that an action which
+    // takes its own control's listener away still runs to its end.
+    auto held = std::make_shared<std::function<void(DisplayObject&)>>(std::move(action));
+    o->setTapListener([held](DisplayObject& d) {
+        auto keep = held;
+        if (*keep) (*keep)(d);
         return true;  // the tap goes no further
     });
 }
@@ -166,7 +170,8 @@ void GameScene::onTapGlobal(const std::string& name, const std::string& globalNa
     // Looked up by name when the tap comes, so the page that published last
     // is the one that runs.
     o->setTapListener([globalName](DisplayObject& d) {
-        callGlobal(globalName, &d);
+        const std::string name = globalName;  // the listener may go while the action runs
+        callGlobal(name, &d);
         return true;
     });
 }

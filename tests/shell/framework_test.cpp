@@ -181,6 +181,22 @@ TEST_F(FrameworkTest, ATapStartedChangeUnhooksOnlyTheTappedControlWhenItFires) {
     EXPECT_EQ(counts("b").showDid, 1);
 }
 
+TEST_F(FrameworkTest, AnActionMayTakeAwayItsOwnListener) {
+    std::vector<std::string> ran;
+    hooks("a").showDid = [&](StandIn& s) {
+        StandIn* self = &s;
+        const std::string label(64, 'x');  // held on the heap by the action
+        s.onTap("button", [&ran, self, label](DisplayObject& o) {
+            self->unhook("button");
+            ran.push_back(label + o.name);
+        });
+    };
+    eng->scenes.gotoScene("a");
+    tapLayer("a", "button");
+    tapLayer("a", "button");
+    EXPECT_EQ(ran, std::vector<std::string>{std::string(64, 'x') + "button"});
+}
+
 TEST_F(FrameworkTest, ATimerStartedChangeUnhooksNothing) {
     hooks("a").showDid = [](StandIn& s) {
         s.onTap("button", [](DisplayObject&) {});
