@@ -292,6 +292,25 @@ TEST(QuizPageChannels, Page4SpreadsItsWrongCuesOverFourChannels) {
     EXPECT_EQ(run.playsOf("soundA.wav"), std::vector<int>{2});
 }
 
+// Right keys in the middle of the key order take no channel: on page_5's
+// letters with four channels, L (a right key) between Z and K leaves K the
+// channel after Z's.
+TEST(QuizPageChannels, RightKeysAreSkippedWhenHandingOutChannels) {
+    static QuizPageData spread;  // outlives the runs' scenes
+    spread = quizRecord(5);
+    spread.wrongCueChannels = {4, 5, 6, 7};
+    const std::pair<char, int> kCases[] = {{'N', 4}, {'Z', 5}, {'K', 6}, {'Q', 7}, {'F', 4},
+                                           {'T', 6}, {'D', 6}, {'U', 4}};
+    for (const auto& [k, channel] : kCases) {
+        SCOPED_TRACE(std::string(1, k));
+        QuizPageRun run({5});
+        run.engine().scenes.registerScene("page_5", [] { return makeQuizPage(spread); });
+        run.start();
+        run.tapKey(k);
+        EXPECT_EQ(run.playsOf("ksalah.mp3"), std::vector<int>{channel});
+    }
+}
+
 TEST(QuizPageChannels, Page5PlaysEveryWrongCueOnChannelFour) {
     for (char k : std::string("BCDFGIJKMNOPQRTUVWXYZ")) {
         SCOPED_TRACE(std::string(1, k));
