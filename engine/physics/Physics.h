@@ -30,13 +30,18 @@ public:
     // A force in newtons at a canvas point (the body's centre when omitted).
     void applyForce(DisplayObject& obj, double fx, double fy);
     void applyForce(DisplayObject& obj, double fx, double fy, double px, double py);
+    // Linear velocity in canvas units per second.
     Point velocity(DisplayObject& obj) const;
-    // Static wall of the given canvas rectangle (zero thickness allowed).
+    // Static wall of the given canvas rectangle (zero thickness allowed: a
+    // thin wall is thickened away from the middle of the canvas, so that its
+    // inner face stays where it was drawn).
     bool addStaticRect(const ObjectPtr& obj);
     void removeBody(DisplayObject& obj);
     void clear();  // remove every body
     int bodyCount() const;
-    // Step by dt ms when running; drop bodies whose objects were removed.
+    // Step by dt ms when running, in fixed 1/60 s steps; drop bodies whose
+    // objects were removed. Objects are taken to sit in groups at the canvas
+    // origin (scene views), so their x, y are canvas units.
     void step(double dtMs);
 
 private:
