@@ -16,7 +16,10 @@ class Input;
 struct ScrollEvent {
     std::string phase;      // "began", "moved", "ended"
     std::string limitReached;  // "" or "top" / "bottom" / "left" / "right"
-    std::string direction;  // "up" / "down" while moving
+    // "up" while scrolling towards the top of the content (the finger moves
+    // down), "down" towards its bottom. A limit comes as "top" with "up" or
+    // "bottom" with "down", once each time the content reaches that end.
+    std::string direction;
 };
 
 class ScrollView : public Group {
