@@ -39,8 +39,9 @@ public:
     // Queue a GET; the callback runs later on the event thread. Returns a
     // request id (never 0).
     int get(const std::string& url, Callback cb, HttpOptions opt = {});
-    // Fetch into a file (written atomically, then checked to decode as an
-    // image when checkImage); the callback gets ok=false on any failure.
+    // Fetch into a file: with checkImage the body must decode as a picture
+    // before it is stored, then it is written atomically. The callback gets
+    // ok=false on any failure, and then no file is left at destPath.
     int download(const std::string& url, const std::string& destPath, Callback cb, HttpOptions opt = {},
                  bool checkImage = true);
     // Drop the callback of a request (its work still finishes).
