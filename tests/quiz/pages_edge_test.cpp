@@ -234,6 +234,7 @@ struct WrongCase {
     int page;
     std::string letters;  // three wrong letters, in tap order
     std::string silent;   // those among them that play no cue
+    std::string before = "";  // right letters found first
 };
 
 const WrongCase kWrongCases[] = {
@@ -242,17 +243,24 @@ const WrongCase kWrongCases[] = {
     {14, "AMX", ""}, {15, "DHM", ""}, {16, "DHU", ""}, {17, "DMU", ""}, {18, "AHM", ""},
     {19, "UDH", ""}, {20, "DHX", ""}, {21, "AMQ", ""}, {22, "DUC", ""}, {23, "DHM", ""},
     {24, "DMU", ""}, {25, "DHB", ""}, {26, "DHM", ""}, {27, "DHM", ""}, {28, "AHM", ""},
+    // The third wrong key ends the game however many letters are found,
+    // and even in the second after a solve (whose 100 points stay).
+    {13, "DHM", "", "IS"}, {16, "DHU", "", "ISAL"}, {19, "UDH", "", "ISA"}, {17, "DMU", "", "YAH"},
+    {21, "AMQ", "", "HUD"},
 };
 
 TEST(QuizPagesWrong, EachWrongKeyCostsAHeartAndTheThirdEndsTheGame) {
     for (const WrongCase& c : kWrongCases) {
-        SCOPED_TRACE(caseName(c.page, c.letters));
+        SCOPED_TRACE(caseName(c.page, c.before + "/" + c.letters));
         const QuizPageData& r = quizRecord(c.page);
         QuizPageRun run(QuizPageRun::orderStartingWith(c.page));
         run.start();
         ASSERT_EQ(run.current(), r.sceneName);
+        run.tapKeys(c.before);
+        const bool solved = static_cast<int>(c.before.size()) == r.distinctLetterCount;
+        const int score = solved ? 350 : 250;
 
-        std::string tapped;
+        std::string tapped = c.before;
         size_t cues = 0;
         for (int i = 0; i < 3; ++i) {
             const char k = c.letters[i];
@@ -271,8 +279,8 @@ TEST(QuizPagesWrong, EachWrongKeyCostsAHeartAndTheThirdEndsTheGame) {
                     << "after " << k << ", " << keyLayer(l);
             }
             for (int h = 0; h < 3; ++h) EXPECT_DOUBLE_EQ(run.alpha(kHearts[h]), h <= i ? 0.0 : 1.0) << kHearts[h];
-            expectTilesShownFor(run, r, "");
-            EXPECT_EQ(*shared().skoring, 250);
+            expectTilesShownFor(run, r, c.before);
+            EXPECT_EQ(*shared().skoring, score);
         }
         const bool lastSilent = c.silent.find(c.letters[2]) != std::string::npos;
         EXPECT_EQ(run.playsOf("ksalah.mp3").size(), cues + (lastSilent ? 0 : 1));
@@ -280,8 +288,9 @@ TEST(QuizPagesWrong, EachWrongKeyCostsAHeartAndTheThirdEndsTheGame) {
         EXPECT_EQ(run.current(), "page_cobalagi");
         // The countdown went with the page.
         run.advance(2000);
+        EXPECT_EQ(run.current(), "page_cobalagi");
         EXPECT_EQ(*shared().mundur, 60);
-        EXPECT_EQ(*shared().skoring, 250);
+        EXPECT_EQ(*shared().skoring, score);
         GameScene* left = run.scene(r.sceneName);
         if (left && left->view()) {
             for (const char* h : kHearts) EXPECT_DOUBLE_EQ(left->layer(h)->alpha, 0.0) << h;
