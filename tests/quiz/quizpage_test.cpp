@@ -331,7 +331,9 @@ TEST(QuizPageHelp, StepsRunTheKeysPublishedAction) {
     publishGlobal("but_S", [&calls](DisplayObject* key) {
         ++calls;
         EXPECT_NE(key, nullptr);
-        if (key) EXPECT_EQ(key->name, "key_S");
+        if (key) {
+            EXPECT_EQ(key->name, "key_S");
+        }
     });
     run.tapHelp();
     EXPECT_EQ(calls, 1);
