@@ -1,6 +1,7 @@
 // A sound's length from its file header, without decoding it: wav from its
 // RIFF chunks, mp3 by walking the MPEG frame headers (or from the Xing/Info
 // frame count where the encoder wrote one).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -89,17 +90,27 @@ bool parseFrame(const unsigned char* p, MpegFrame& fr) {
     return fr.bytes >= 4;
 }
 
-// The frame count of a Xing / Info header in the first frame, or -1.
-long long xingFrames(const std::vector<unsigned char>& f, std::size_t at, const MpegFrame& fr) {
+// The samples of a file with a Xing / Info header in its first frame (the
+// frame count, less the encoder's delay and padding that a LAME tag after
+// it records, as decoders leave them out), or -1.
+long long xingSamples(const std::vector<unsigned char>& f, std::size_t at, const MpegFrame& fr) {
     std::size_t side;
     if (fr.version == 1) side = fr.channels == 1 ? 17 : 32;
     else side = fr.channels == 1 ? 9 : 17;
-    std::size_t tag = at + 4 + side;
-    if (fr.layer != 3 || tag + 12 > f.size() || tag + 12 > at + fr.bytes) return -1;
+    std::size_t tag = at + 4 + side, end = std::min(f.size(), at + fr.bytes);
+    if (fr.layer != 3 || tag + 12 > end) return -1;
     const unsigned char* t = f.data() + tag;
     if (std::memcmp(t, "Xing", 4) != 0 && std::memcmp(t, "Info", 4) != 0) return -1;
-    if (!(be32(t + 4) & 1)) return -1;  // no frame count
-    return be32(t + 8);
+    std::uint32_t flags = be32(t + 4);
+    if (!(flags & 1)) return -1;  // no frame count
+    long long samples = static_cast<long long>(be32(t + 8)) * fr.samples;
+    std::size_t p = tag + 12 + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+    if (p + 24 <= end && std::memcmp(f.data() + p, "LAME", 4) == 0) {
+        const unsigned char* d = f.data() + p + 21;
+        long long delay = (d[0] << 4) | (d[1] >> 4), padding = ((d[1] & 0x0F) << 8) | d[2];
+        if (delay + padding < samples) samples -= delay + padding;
+    }
+    return samples;
 }
 
 double mp3Ms(const std::vector<unsigned char>& f) {
@@ -124,8 +135,8 @@ double mp3Ms(const std::vector<unsigned char>& f) {
         if (pos + fr.bytes > f.size()) break;  // cut-off last frame
         if (first) {
             first = false;
-            long long n = xingFrames(f, pos, fr);
-            if (n >= 0) return double(n) * fr.samples * 1000.0 / fr.rate;
+            long long n = xingSamples(f, pos, fr);
+            if (n >= 0) return double(n) * 1000.0 / fr.rate;
         }
         seconds += double(fr.samples) / fr.rate;
         ++frames;

@@ -66,7 +66,7 @@ Bytes wav(int rate, int channels, int ms, bool extraChunk = false, std::int64_t 
 // MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz: 417 bytes each, 1152
 // samples. id3 puts an ID3v2 tag of that many bytes in front; info writes
 // an "Info" header in the first frame with the given frame count.
-Bytes mp3(int frames, int id3 = 0, int info = -1, bool junkBetween = false) {
+Bytes mp3(int frames, int id3 = 0, int info = -1, bool junkBetween = false, int delay = -1, int padding = 0) {
     Bytes b;
     if (id3 > 0) {
         b.insert(b.end(), {'I', 'D', '3', 4, 0, 0});
@@ -96,6 +96,14 @@ Bytes mp3(int frames, int id3 = 0, int info = -1, bool junkBetween = false) {
             b[t + 9] = static_cast<unsigned char>(info >> 16);
             b[t + 10] = static_cast<unsigned char>(info >> 8);
             b[t + 11] = static_cast<unsigned char>(info);
+            if (delay >= 0) {
+                // A LAME tag: the encoder's delay and padding, 12 bits each.
+                const char* lame = "LAME3.100";
+                std::copy(lame, lame + 9, b.begin() + t + 12);
+                b[t + 12 + 21] = static_cast<unsigned char>(delay >> 4);
+                b[t + 12 + 22] = static_cast<unsigned char>(((delay & 0x0F) << 4) | (padding >> 8));
+                b[t + 12 + 23] = static_cast<unsigned char>(padding & 0xFF);
+            }
         }
         if (junkBetween && f == 1) b.insert(b.end(), {0x12, 0x34, 0x56});
     }
@@ -140,6 +148,8 @@ TEST(SoundLength, WavAndMp3Headers) {
         {"mp3 plain frames", mp3(10), 10 * mp3Frame},
         {"mp3 after an ID3v2 tag", mp3(10, 200), 10 * mp3Frame},
         {"mp3 with an Info frame count", mp3(3, 0, 20), 20 * mp3Frame},
+        {"mp3 with a LAME tag: delay and padding left out", mp3(3, 0, 20, false, 576, 1728),
+         (20 * 1152 - 576 - 1728) * 1000.0 / 44100},
         {"mp3 with junk between frames", mp3(6, 0, -1, true), 6 * mp3Frame},
         {"not a sound", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, -1},
         {"empty file", Bytes{}, -1},
