@@ -41,6 +41,19 @@ TEST(FlowScore, ShowsScoreMusicAndPulsingLogo) {
     EXPECT_EQ(score->layerAs<TextObject>("scores")->text, "450") << "read once at create";
 }
 
+// The stage reached is taken once, at the fresh load; a later create keeps it.
+TEST(FlowScore, StageReachedLivesAsLongAsTheModule) {
+    FlowRun run;
+    toScoreScreen(run, 12);
+    auto& sm = run.engine().scenes;
+    sm.gotoScene("page_2");
+    shared().temp = 25;
+    sm.recycle("page_score");
+    sm.gotoScene("page_score");
+    EXPECT_EQ(run.count("page_score create"), 2);
+    EXPECT_EQ(shownStars(*run.scene("page_score")), (std::set<std::string>{"bintang1", "bintang2"}));
+}
+
 TEST(FlowScore, PlayAgainStartsTheFirstPageAfter1500msWithoutGreeting) {
     FlowRun run;
     toScoreScreen(run);
