@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 
 #include "engine/core/Console.h"
@@ -52,6 +54,20 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->abort->load() ? 1 : 0;
 }
 
+// Header fields, big- and little-endian.
+unsigned be16(const std::string& b, std::size_t i) {
+    return (static_cast<unsigned char>(b[i]) << 8) | static_cast<unsigned char>(b[i + 1]);
+}
+unsigned long be32(const std::string& b, std::size_t i) {
+    return (static_cast<unsigned long>(be16(b, i)) << 16) | be16(b, i + 2);
+}
+unsigned le16(const std::string& b, std::size_t i) {
+    return static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
+}
+std::int32_t le32(const std::string& b, std::size_t i) {
+    return static_cast<std::int32_t>(le16(b, i) | (static_cast<std::uint32_t>(le16(b, i + 2)) << 16));
+}
+
 // Whether the bytes decode as a picture.
 bool decodesAsImage(const std::string& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -63,6 +79,52 @@ bool decodesAsImage(const std::string& bytes) {
 }
 
 }  // namespace
+
+bool imageHeaderSize(const std::string& b, long long& w, long long& h) {
+    if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && b.compare(12, 4, "IHDR") == 0) {
+        w = be32(b, 16);
+        h = be32(b, 20);
+        return true;
+    }
+    if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0)) {
+        w = le16(b, 6);
+        h = le16(b, 8);
+        return true;
+    }
+    if (b.size() >= 26 && b.compare(0, 2, "BM") == 0) {
+        w = std::llabs(le32(b, 18));
+        h = std::llabs(le32(b, 22));  // negative: stored top down
+        return true;
+    }
+    if (b.size() >= 4 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8) {
+        // JPEG: walk the segments to the first frame header.
+        std::size_t i = 2;
+        while (i + 4 <= b.size()) {
+            if (static_cast<unsigned char>(b[i]) != 0xFF) return false;
+            unsigned char m = static_cast<unsigned char>(b[i + 1]);
+            if (m == 0xFF) {  // fill byte
+                ++i;
+                continue;
+            }
+            if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {  // no length
+                i += 2;
+                continue;
+            }
+            unsigned len = be16(b, i + 2);
+            bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+            if (frame) {
+                if (i + 9 > b.size()) return false;
+                h = be16(b, i + 5);
+                w = be16(b, i + 7);
+                return true;
+            }
+            if (len < 2) return false;
+            i += 2 + len;
+        }
+        return false;
+    }
+    return false;
+}
 
 Http::Http() {
     std::call_once(curlOnce, [] {
@@ -230,6 +292,11 @@ void Http::run(Job& job) {
 
     // A download keeps nothing it could not use: a failed fetch or a body
     // that is not a picture leaves no file behind.
+    long long w = 0, h = 0;
+    if (res.ok && job.checkImage && imageHeaderSize(res.body, w, h) && w * h > job.opt.maxImagePixels) {
+        res.ok = false;
+        res.error = "too large";
+    }
     if (res.ok && job.checkImage && !decodesAsImage(res.body)) {
         res.ok = false;
         res.error = "not an image";

@@ -29,7 +29,15 @@ struct HttpOptions {
     long totalTimeoutMs = 30000;
     std::size_t maxBodyBytes = 4 * 1024 * 1024;
     long maxRedirects = 5;
+    // download() with checkImage: a picture that claims more pixels than
+    // this is refused before it is decoded (a small file can unpack to
+    // gigabytes).
+    long long maxImagePixels = 4096LL * 4096LL;
 };
+
+// Width and height from a PNG, GIF, JPEG or BMP header; false when the bytes
+// are none of these or the header is cut short.
+bool imageHeaderSize(const std::string& bytes, long long& width, long long& height);
 
 class Http {
 public:

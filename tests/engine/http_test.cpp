@@ -296,3 +296,61 @@ TEST(Http, ShutdownCutsARunningTransferShort) {
     EXPECT_LT(took, std::chrono::milliseconds(2500));
     EXPECT_FALSE(called);
 }
+
+TEST(Http, PictureSizeIsReadFromTheHeader) {
+    auto bytes = [](std::initializer_list<int> v) {
+        std::string s;
+        for (int c : v) s += static_cast<char>(c);
+        return s;
+    };
+    std::string gif = "GIF89a" + bytes({0x2c, 0x01, 0xc8, 0x00});  // 300 x 200
+    std::string bmp = "BM" + std::string(16, '\0') + bytes({0x80, 0x02, 0, 0, 0x20, 0xfe, 0xff, 0xff});  // 640 x -480
+    std::string jpeg = bytes({0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10}) + std::string("JFIF\0", 5) + std::string(9, '\0') +
+                       bytes({0xff, 0xc4, 0x00, 0x04, 0, 0}) +                         // a table: skipped
+                       bytes({0xff, 0xc0, 0x00, 0x11, 0x08, 0x04, 0x38, 0x07, 0x80});  // 1920 x 1080
+    struct Case {
+        const char* what;
+        std::string data;
+        bool known;
+        long long w, h;
+    } cases[] = {
+        {"png", pngBytes(), true, 8, 6},
+        {"gif", gif, true, 300, 200},
+        {"bmp stored bottom up", bmp, true, 640, 480},
+        {"jpeg", jpeg, true, 1920, 1080},
+        {"png cut short", pngBytes().substr(0, 20), false, 0, 0},
+        {"jpeg without a frame", jpeg.substr(0, 26), false, 0, 0},
+        {"text", "<html></html>", false, 0, 0},
+        {"nothing", "", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        long long w = 0, h = 0;
+        EXPECT_EQ(imageHeaderSize(c.data, w, h), c.known);
+        if (c.known) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        }
+    }
+}
+
+// A small file may claim a huge picture; it is refused before decoding.
+TEST(Http, DownloadRefusesPicturesOverThePixelCap) {
+    Server srv;
+    Scratch s;
+    Http http;
+    for (long long cap : {40LL, 48LL}) {  // the picture has 8 x 6 = 48
+        SCOPED_TRACE(cap);
+        HttpOptions opt;
+        opt.maxImagePixels = cap;
+        HttpResponse got;
+        http.download(srv.url("/icon.png"), s.dir + "app_2.png", [&](const HttpResponse& r) { got = r; }, opt);
+        http.waitIdle(20000);
+        http.pump();
+        EXPECT_EQ(got.ok, cap >= 48);
+        EXPECT_EQ(fileExists(s.dir + "app_2.png"), cap >= 48);
+        if (cap < 48) {
+            EXPECT_EQ(got.error, "too large");
+        }
+    }
+}
