@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -194,6 +195,19 @@ TEST(QuizRecords, SharedKeyNamesPublished) {
         } else {
             EXPECT_EQ(published, five) << r.sceneName;
         }
+    }
+}
+
+// Every image a record names is among the built assets.
+TEST(QuizRecords, EveryPageImageIsBuilt) {
+    const char* assets = std::getenv("TB_ASSETS");
+    if (!assets || !*assets) GTEST_SKIP() << "TB_ASSETS not set";
+    const std::string dir = std::string(assets) + "images/";
+    auto exists = [&](const std::string& f) { return static_cast<bool>(std::ifstream(dir + f)); };
+    for (const QuizPageData* r : allQuizRecords()) {
+        for (const AnswerTile& t : r->answerTiles) EXPECT_TRUE(exists(t.imageFile)) << t.imageFile;
+        for (const PageImage* im : {&r->strip, &r->prophetPicture, &r->infoPanel})
+            EXPECT_TRUE(exists(im->imageFile)) << im->imageFile;
     }
 }
 
