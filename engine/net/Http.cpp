@@ -186,19 +186,23 @@ void Http::cancel(int id) {
 }
 
 int Http::pump() {
-    std::deque<std::shared_ptr<Job>> ready;
+    // One at a time from the queue, so that a callback that cancels a later
+    // request still stops it.
+    std::size_t count;
     {
         std::lock_guard<std::mutex> lk(m_);
-        ready.swap(done_);
+        count = done_.size();
     }
     int ran = 0;
-    for (auto& j : ready) {
-        bool cancelled;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<Job> j;
         {
             std::lock_guard<std::mutex> lk(m_);
-            cancelled = j->cancelled;
+            if (done_.empty()) break;
+            j = done_.front();
+            done_.pop_front();
+            if (j->cancelled || !j->cb) continue;
         }
-        if (cancelled || !j->cb) continue;
         j->cb(j->res);
         ++ran;
     }

@@ -213,6 +213,17 @@ TEST(Http, CancelDropsTheCallbackOnly) {
     http.cancel(12345);  // unknown: harmless
 }
 
+TEST(Http, CallbackMayCancelARequestThatAlsoArrived) {
+    Server srv;
+    Http http;
+    int second = 0, secondId = 0;
+    http.get(srv.url("/ok"), [&](const HttpResponse&) { http.cancel(secondId); });
+    secondId = http.get(srv.url("/ok"), [&](const HttpResponse&) { ++second; });
+    http.waitIdle(20000);  // both done before either is handed over
+    EXPECT_EQ(http.pump(), 1);
+    EXPECT_EQ(second, 0);
+}
+
 TEST(Http, CallbackMayStartTheNextRequest) {
     Server srv;
     Http http;
