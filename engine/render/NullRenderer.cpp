@@ -48,13 +48,15 @@ void NullRenderer::draw(Stage& stage, double) {
     stats.objectsDrawn = 0;
     stats.placeholdersDrawn = 0;
     auto exists = [this](const std::string& file) {
+        // Found files are remembered; a missing one is looked for again,
+        // since a downloaded picture may arrive later.
         auto it = exists_.find(file);
         if (it != exists_.end()) return it->second;
         struct stat st;
         // Relative to the assets root, or absolute (a downloaded image).
         std::string path = !file.empty() && file[0] == '/' ? file : root_ + file;
         bool ok = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        exists_.emplace(file, ok);
+        if (ok) exists_.emplace(file, true);
         return ok;
     };
     countMissing(stage.root(), 1.0, *this, exists);

@@ -63,7 +63,7 @@ private:
     std::string root_;
     std::unique_ptr<Renderer> soft_;
     int softW_ = 0, softH_ = 0;
-    std::unordered_map<std::string, bool> exists_;  // file -> found (checked once)
+    std::unordered_map<std::string, bool> exists_;  // files found (a missing one is looked for again)
 };
 
 }  // namespace tb

@@ -35,6 +35,13 @@ std::string underRoot(const std::string& root, const std::string& file) {
     return !file.empty() && file[0] == '/' ? file : root + file;
 }
 
+// Changes when a file appears, goes or is rewritten; -1 when it is missing.
+long long fileStamp(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000007LL + st.st_mtim.tv_nsec + st.st_size * 31LL;
+}
+
 bool fileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -220,6 +227,7 @@ private:
         int w = 0, h = 0;
         std::vector<Tile> tiles;
         long long usedFrame = 0;
+        long long failStamp = 0;  // a failure: what the file looked like then
         std::size_t bytes() const { return ok ? std::size_t(w) * h * 4 : 0; }
     };
     struct TextTex {
@@ -313,8 +321,13 @@ private:
         const std::string& path = resolve(file);
         auto it = textures_.find(path);
         if (it != textures_.end()) {
-            it->second.usedFrame = frameNo_;
-            return it->second;
+            // A file that failed is tried again once it has changed (a
+            // picture that arrives later), never on every frame otherwise.
+            if (it->second.ok || fileStamp(underRoot(root_, path)) == it->second.failStamp) {
+                it->second.usedFrame = frameNo_;
+                return it->second;
+            }
+            textures_.erase(it);
         }
         ++stats.texturesDecoded;
         Tex t;
@@ -323,6 +336,7 @@ private:
             SDL_FreeSurface(s);
         }
         t.usedFrame = frameNo_;
+        if (!t.ok) t.failStamp = fileStamp(underRoot(root_, path));
         textureBytes_ += t.bytes();
         return textures_.emplace(path, std::move(t)).first->second;
     }

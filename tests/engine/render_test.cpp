@@ -239,6 +239,33 @@ TEST(RenderPlaceholder, HeadlessRendererCountsOnlyWhatWouldShow) {
     EXPECT_EQ(r.stats.placeholdersDrawn, 1);
 }
 
+TEST(RenderPlaceholder, APictureThatArrivesLaterIsDrawn) {
+    Fixture f;
+    auto r = soft(f);
+    tb::NullRenderer headless(f.root());
+    tb::Stage stage;
+    tb::newImage(stage.root(), "images/late.png", 2048, 1536, 1024, 768);
+    testing::internal::CaptureStderr();
+    r->draw(stage, 0);
+    headless.draw(stage, 0);
+    EXPECT_EQ(r->stats.placeholdersDrawn, 1);
+    EXPECT_EQ(headless.stats.placeholdersDrawn, 1);
+    f.bytes("images/late.png", "half a download");
+    r->draw(stage, 0);
+    EXPECT_EQ(r->stats.placeholdersDrawn, 1);  // still not a picture
+    f.solid("images/late.png", 4, 4, kGreen);
+    r->draw(stage, 0);
+    headless.draw(stage, 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r->stats.placeholdersDrawn, 0);
+    EXPECT_EQ(headless.stats.placeholdersDrawn, 0);
+    int decoded = r->stats.texturesDecoded;
+    Picture p(*r, stage, 512, 384);
+    ASSERT_TRUE(p.ok());
+    EXPECT_TRUE(near(canvasAt(p, 1024, 768), kGreen));
+    EXPECT_EQ(r->stats.texturesDecoded, decoded);  // and once decoded it stays so
+}
+
 TEST(RenderPlaceholder, HeadlessShotDoesNotReportAFileAgain) {
     Fixture f;
     tb::NullRenderer r(f.root());
