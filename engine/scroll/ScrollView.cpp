@@ -78,11 +78,14 @@ void ScrollView::setOffset(double off, bool elastic) {
     contentOffsetY = off;
 }
 
-void ScrollView::checkLimits(const std::string& phase) {
+// Judged by where the finger would take the content, before the ends hold
+// it: content shorter than the window is at both ends at once, and the way
+// the finger goes tells which one it reached.
+void ScrollView::checkLimits(const std::string& phase, double wanted) {
     const double eps = 1e-9;
     std::string limit;
-    if (contentOffsetY >= -eps) limit = "top";
-    else if (contentOffsetY <= minOffset() + eps) limit = "bottom";
+    if (wanted >= -eps) limit = "top";
+    else if (wanted <= minOffset() + eps) limit = "bottom";
     if (limit.empty()) {
         lastLimit_.clear();
         return;
@@ -123,10 +126,11 @@ bool ScrollView::onTouch(const TouchEvent& e) {
         }
         double before = contentOffsetY;
         // The content follows the finger from where the touch began.
-        setOffset(offsetAtStart_ + (e.y - dragStartY_), true);
+        double wanted = offsetAtStart_ + (e.y - dragStartY_);
+        setOffset(wanted, true);
         if (listener && contentOffsetY != before)
             listener({"moved", "", contentOffsetY > before ? "up" : "down"});
-        checkLimits("moved");
+        checkLimits("moved", wanted);
         return true;  // from here on the touch is a drag of this view
     }
     case TouchPhase::Ended:

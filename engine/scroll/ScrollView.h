@@ -50,7 +50,7 @@ private:
     double contentH() const;
     double minOffset() const;  // the offset that shows the content's bottom
     void setOffset(double off, bool elastic);
-    void checkLimits(const std::string& phase);
+    void checkLimits(const std::string& phase, double wanted);
     bool inWindow(double cx, double cy) const;
     bool tracking_ = false;  // a touch began in the window
     int finger_ = -1;

@@ -190,6 +190,24 @@ TEST(ScrollView, LimitsAreReportedOnceWithTheirDirection) {
     EXPECT_EQ(c.limits(), std::vector<std::string>{"top/up"});
 }
 
+// Content shorter than its window sits at both ends at once; the finger's
+// way tells which end it was pushed against.
+TEST(ScrollView, ShortContentReportsTheEndItIsPushedAgainst) {
+    for (bool bounce : {false, true}) {
+        SCOPED_TRACE(bounce ? "bounce" : "no bounce");
+        Catalogue c;
+        c.sv->bounce = bounce;
+        c.sv->scrollHeight = 300;
+        c.drag(700, 1000, 700, 800);
+        EXPECT_EQ(c.limits(), std::vector<std::string>{"bottom/down"});
+        c.e->advance(1000);
+        EXPECT_DOUBLE_EQ(c.sv->scrollY(), 0);
+        c.events.clear();
+        c.drag(700, 800, 700, 1000);
+        EXPECT_EQ(c.limits(), std::vector<std::string>{"top/up"});
+    }
+}
+
 TEST(ScrollView, BounceStretchesPastAnEndAndSettlesBack) {
     Catalogue c;
     c.sv->bounce = true;
