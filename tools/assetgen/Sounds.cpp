@@ -134,8 +134,7 @@ bool lame(Ctx& c, const std::string& wav, const std::string& mp3) {
     return run({"lame", "--quiet", "-b", "96", "-m", "m", "--noreplaygain", wav, mp3}, c.err);
 }
 
-// A loop: the voices mixed, evened out, with 10 ms fades at both ends so
-// that the end meets the start at silence.
+// A loop: the voices mixed and evened out, a whole number of steps long.
 bool music(Ctx& c, const std::vector<std::tuple<std::string, std::string, double, double>>& voices, double seconds,
            const std::string& wav) {
     std::vector<std::string> a{"-m"};
@@ -144,7 +143,7 @@ bool music(Ctx& c, const std::vector<std::tuple<std::string, std::string, double
         if (!voice(c, tune, wave, vol, rel, f)) return false;
         a.push_back(f);
     }
-    a.insert(a.end(), {wav, "trim", "0", num(seconds), "gain", "-n", "-4", "fade", "q", "0.01", num(seconds), "0.01"});
+    a.insert(a.end(), {wav, "trim", "0", num(seconds), "gain", "-n", "-4"});
     return sox(c, a);
 }
 
@@ -251,7 +250,7 @@ bool makeSound(const Item& it, const std::string& outPath, const std::string& wo
     std::error_code ec;
     fs::create_directories(workDir, ec);
     bool mp3 = outPath.size() > 4 && outPath.compare(outPath.size() - 4, 4, ".mp3") == 0;
-    std::string wav = mp3 ? c.tmp("out") : outPath;
+    std::string wav = c.tmp("raw");
     bool ok = false;
     const std::string& n = it.param;
     if (it.kind == "speech") {
@@ -274,7 +273,11 @@ bool makeSound(const Item& it, const std::string& outPath, const std::string& wo
     } else {
         c.err = "unknown sound kind " + it.kind;
     }
-    if (ok && mp3) ok = lame(c, wav, outPath);
+    // Every sound starts and ends at silence, with soft 12 ms fades: no pop
+    // when a cue starts or stops, and a loop's end meets its start.
+    std::string done = mp3 ? c.tmp("done") : outPath;
+    if (ok) ok = sox(c, {wav, done, "fade", "h", "0.012", "0", "0.012"});
+    if (ok && mp3) ok = lame(c, done, outPath);
     fs::remove_all(workDir, ec);
     if (!ok) err = it.file + ": " + c.err;
     return ok;

@@ -1,0 +1,272 @@
+// Every file that the game's code names, and every row of the generator's
+// inventory, exists in the generated assets folder and decodes, at the
+// proportions it is drawn at.
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "assets/asset_files.h"
+#include "engine/app/Engine.h"
+#include "engine/audio/Audio.h"
+#include "shell/SharedState.h"
+#include "shell/scene_list.h"
+
+namespace tb::assettest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { IMG_Init(IMG_INIT_PNG); }
+    void SetUp() override {
+        dir_ = assetsDir();
+        ASSERT_FALSE(dir_.empty()) << "TB_ASSETS is not set";
+        ASSERT_TRUE(fs::is_directory(dir_)) << dir_;
+    }
+    std::string dir_;
+};
+
+// ---- the inventory -------------------------------------------------------
+
+TEST_F(AssetsTest, EveryInventoryRowIsMadeAndDecodesAtItsSize) {
+    std::string err;
+    auto rows = inventory(err);
+    ASSERT_TRUE(err.empty()) << err;
+    ASSERT_GT(rows.size(), 300u);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path());
+        std::string p = dir_ + r.path();
+        ASSERT_TRUE(fs::is_regular_file(p)) << "missing";
+        if (r.folder == "images") {
+            PngSize s = decodePng(p);
+            ASSERT_TRUE(s.ok) << IMG_GetError();
+            // one pixel per canvas unit
+            EXPECT_EQ(s.w, r.w);
+            EXPECT_EQ(s.h, r.h);
+        } else if (r.folder == "sprites") {
+            PngSize s = decodePng(p);
+            ASSERT_TRUE(s.ok) << IMG_GetError();
+            ASSERT_GT(r.frames, 1);
+            // frames side by side: equal whole frames, in proportion to the sheet
+            EXPECT_EQ(s.w % r.frames, 0) << s.w;
+            EXPECT_TRUE(sameAspect(s.w, s.h, double(r.w) * r.frames, r.h)) << s.w << "x" << s.h;
+            EXPECT_TRUE(sameAspect(s.w / r.frames, s.h, r.w, r.h)) << "frame " << s.w / r.frames << "x" << s.h;
+        } else if (r.folder == "audio") {
+            std::string bytes = readAll(p);
+            bool wav = r.file.size() > 4 && r.file.substr(r.file.size() - 4) == ".wav";
+            EXPECT_EQ(soundHeader(bytes), wav ? SoundKind::Wav : SoundKind::Mp3);
+            double ms = measureSoundMs(p);
+            EXPECT_GT(ms, 100) << "too short or unreadable";
+        }
+    }
+}
+
+TEST_F(AssetsTest, SoundLengthsFitTheirUse) {
+    struct Case {
+        const char* file;
+        double minMs, maxMs;
+    };
+    // Music loops are 8 to 20 s; the greeting at most 5 s; cues are short.
+    const Case cases[] = {
+        {"audio/nabii.mp3", 8000, 20000},     {"audio/isi.mp3", 8000, 20000},       {"audio/credit.mp3", 8000, 20000},
+        {"audio/bismillah.mp3", 1000, 5000},  {"audio/vonabi.mp3", 800, 6000},      {"audio/cobalagi.mp3", 500, 4000},
+        {"audio/kbenar.mp3", 100, 1500},      {"audio/ksalah.mp3", 100, 1500},      {"audio/soundA.wav", 100, 1500},
+        {"audio/soundlampu.wav", 100, 1500},  {"audio/iwe.mp3", 100, 1500},         {"audio/wut.mp3", 100, 1500},
+        {"audio/cat.mp3", 200, 2000},         {"audio/berhasil.mp3", 500, 4000},
+    };
+    for (const Case& c : cases) {
+        double ms = measureSoundMs(dir_ + c.file);
+        EXPECT_GE(ms, c.minMs) << c.file;
+        EXPECT_LE(ms, c.maxMs) << c.file;
+    }
+}
+
+TEST_F(AssetsTest, SoundsStartAndEndInSilence) {
+    // A loop that ends where it starts, at silence, repeats without a click;
+    // a cue that stops at silence does not pop. Decode each file as the game
+    // does and look at its very first and last samples.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16LSB, 1, 1024), 0) << Mix_GetError();
+    for (const char* f : {"audio/nabii.mp3", "audio/isi.mp3", "audio/credit.mp3", "audio/soundA.wav",
+                          "audio/soundlampu.wav", "audio/kbenar.mp3", "audio/berhasil.mp3"}) {
+        Mix_Chunk* c = Mix_LoadWAV((dir_ + f).c_str());
+        ASSERT_NE(c, nullptr) << f << ": " << Mix_GetError();
+        const Sint16* s = reinterpret_cast<const Sint16*>(c->abuf);
+        size_t n = c->alen / 2;
+        ASSERT_GT(n, 4410u) << f;
+        int head = 0, tail = 0;
+        for (size_t i = 0; i < 16; ++i) {
+            head = std::max(head, std::abs(static_cast<int>(s[i])));
+            tail = std::max(tail, std::abs(static_cast<int>(s[n - 1 - i])));
+        }
+        EXPECT_LT(head, 1200) << f << " starts loud";
+        EXPECT_LT(tail, 1200) << f << " ends loud";
+        Mix_FreeChunk(c);
+    }
+    Mix_CloseAudio();
+}
+
+TEST_F(AssetsTest, FontIsTheBoldRoundedFaceWithItsLicence) {
+    std::string font = dir_ + "fonts/Porkys.ttf";
+    ASSERT_TRUE(fs::is_regular_file(font));
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* f = TTF_OpenFont(font.c_str(), 40);
+    ASSERT_NE(f, nullptr) << TTF_GetError();
+    EXPECT_STREQ(TTF_FontFaceFamilyName(f), "Andika");
+    std::string style = TTF_FontFaceStyleName(f) ? TTF_FontFaceStyleName(f) : "";
+    EXPECT_NE(style.find("Bold"), std::string::npos) << style;
+    TTF_CloseFont(f);
+    TTF_Quit();
+    std::string lic = readAll(dir_ + "fonts/LICENSE-Andika.txt");
+    EXPECT_NE(lic.find("SIL OPEN FONT LICENSE"), std::string::npos);
+}
+
+// ---- what the code names -------------------------------------------------
+
+struct Named {
+    double w = 0, h = 0;        // drawn size in canvas units (sheets: the whole sheet)
+    bool sheet = false;
+    std::string where;          // the scene that showed it first
+};
+
+class CodeNamesTest : public AssetsTest {
+protected:
+    void SetUp() override {
+        AssetsTest::SetUp();
+        docs_ = fs::temp_directory_path() / ("tb-assets-docs-" + std::to_string(::getpid()));
+        fs::create_directories(docs_);
+        EngineOptions opt;
+        opt.headless = true;
+        opt.assetsRoot = dir_;
+        opt.docsDir = docs_.string();
+        opt.epochSeconds = 1700000000;
+        resetShared();
+        clearGlobals();
+        timerID() = CountdownHandle{};
+        e_ = std::make_unique<Engine>(opt);
+        e_->console.setEcho(false);
+        registerAllScenes(e_->scenes);
+    }
+    void TearDown() override {
+        e_.reset();
+        std::error_code ec;
+        fs::remove_all(docs_, ec);
+    }
+    // The state a game start leaves behind.
+    void gameStart() {
+        SharedState& s = shared();
+        s.skoring = 250;
+        s.mundur = 60;
+        s.temp = 0;
+        s.urutan.clear();
+        s.urutan[0] = "bismillah";
+        for (int i = 1; i <= 25; ++i) s.urutan[i] = std::to_string(i + 3);
+        s.urutan[26] = "berhasil";
+    }
+    void collect(const std::string& scene) {
+        walk(e_->stage.root(), [&](DisplayObject& o) {
+            if (o.kind() == DisplayObject::Kind::Image) {
+                auto& im = static_cast<ImageObject&>(o);
+                // downloaded pictures come by absolute path, not from the assets
+                if (!im.file.empty() && im.file[0] != '/' && !images_.count(im.file))
+                    images_[im.file] = Named{o.width, o.height, false, scene};
+            } else if (o.kind() == DisplayObject::Kind::Sprite) {
+                auto& sp = static_cast<SpriteObject&>(o);
+                if (!sp.sheet.file.empty() && !images_.count(sp.sheet.file))
+                    images_[sp.sheet.file] = Named{sp.sheet.sheetW, sp.sheet.sheetH, true, scene};
+            }
+            return true;
+        });
+    }
+    std::unique_ptr<Engine> e_;
+    fs::path docs_;
+    std::map<std::string, Named> images_;
+};
+
+TEST_F(CodeNamesTest, EveryFileAShownSceneNamesExistsAndDecodesInProportion) {
+    auto names = e_->scenes.registeredNames();
+    if (names.empty()) GTEST_SKIP() << "no scene registered yet";
+    for (const auto& name : names) {
+        gameStart();
+        e_->scenes.load(name);
+        e_->scenes.gotoScene(name);
+        collect(name);
+        // what the scene builds later in its timeline
+        for (int i = 0; i < 4; ++i) {
+            e_->advance(700);
+            collect(name);
+        }
+        e_->scenes.dropRemoved();
+    }
+    EXPECT_FALSE(images_.empty());
+
+    std::string err;
+    auto rows = inventory(err);
+    ASSERT_TRUE(err.empty()) << err;
+    std::set<std::string> listed;
+    for (const Row& r : rows) listed.insert(r.path());
+
+    for (const auto& [file, n] : images_) {
+        SCOPED_TRACE(file + " (shown by " + n.where + ")");
+        EXPECT_TRUE(listed.count(file)) << "not in the inventory";
+        PngSize s = decodePng(dir_ + file);
+        ASSERT_TRUE(s.ok) << "missing or undecodable: " << IMG_GetError();
+        if (n.w > 0 && n.h > 0) EXPECT_TRUE(sameAspect(s.w, s.h, n.w, n.h)) << s.w << "x" << s.h << " drawn " << n.w << "x" << n.h;
+    }
+
+    auto* null = dynamic_cast<NullAudio*>(e_->audio.get());
+    ASSERT_NE(null, nullptr);
+    std::set<std::string> sounds;
+    for (const AudioCall& c : null->calls)
+        if (c.op == "load") sounds.insert(c.file);
+    EXPECT_FALSE(sounds.empty());
+    std::cerr << "checked " << images_.size() << " images and " << sounds.size() << " sounds named by "
+              << names.size() << " scenes\n";
+    for (const auto& f : sounds) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(listed.count(f)) << "not in the inventory";
+        std::string bytes = readAll(dir_ + f);
+        ASSERT_FALSE(bytes.empty()) << "missing or empty";
+        bool wav = f.size() > 4 && f.substr(f.size() - 4) == ".wav";
+        EXPECT_EQ(soundHeader(bytes), wav ? SoundKind::Wav : SoundKind::Mp3);
+    }
+}
+
+// ---- the header reader itself --------------------------------------------
+
+TEST(SoundHeader, TellsRealHeadersFromBrokenOnes) {
+    std::string wav = std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(20, '\0') + "data" + std::string(8, '\0');
+    std::string mp3{"\xFF\xFB\x90\x64", 4};
+    std::string id3 = std::string("ID3\x04\0\0\0\0\0\x02", 10) + "xx" + mp3;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        SoundKind want;
+    };
+    const Case cases[] = {
+        {"wav", wav, SoundKind::Wav},
+        {"mp3 frame", mp3 + std::string(100, '\0'), SoundKind::Mp3},
+        {"mp3 behind an ID3 tag", id3 + std::string(100, '\0'), SoundKind::Mp3},
+        {"empty", "", SoundKind::None},
+        {"text", "hello, this is not a sound file at all......................", SoundKind::None},
+        {"truncated wav", wav.substr(0, 20), SoundKind::None},
+        {"bad bitrate", std::string("\xFF\xFB\xF0\x64", 4) + std::string(100, '\0'), SoundKind::None},
+        {"ID3 tag pointing past the end", std::string("ID3\x04\0\0\0\0\x7F\x7F", 10), SoundKind::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(soundHeader(c.bytes), c.want) << c.what;
+}
+
+}  // namespace
+}  // namespace tb::assettest
