@@ -386,7 +386,13 @@ private:
     // ---- fonts and text ---------------------------------------------------
 
     TTF_Font* font(int px) {
-        if (!ttf_) return nullptr;
+        if (!ttf_) {
+            if (!fontFailed_) {
+                fontFailed_ = true;
+                Console::diag(std::string("no font engine; texts are not drawn: ") + TTF_GetError());
+            }
+            return nullptr;
+        }
         auto it = fonts_.find(px);
         if (it != fonts_.end()) return it->second;
         TTF_Font* f = nullptr;
