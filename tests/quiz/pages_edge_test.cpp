@@ -119,7 +119,11 @@ TEST(QuizPagesHelp, RevealsTheFirstMissingLetterOfTheChain) {
         if (c.reveals != '-') {
             found += c.reveals;
             EXPECT_DOUBLE_EQ(run.alpha(keyLayer(c.reveals)), 0.0);
-            EXPECT_EQ(run.playsOf("kbenar.mp3").size(), rightCues + 1);
+            const std::vector<int> right = run.playsOf("kbenar.mp3");
+            EXPECT_EQ(right.size(), rightCues + 1);
+            if (!right.empty()) {
+                EXPECT_EQ(right.back(), 4);
+            }
         } else {
             EXPECT_EQ(run.playsOf("kbenar.mp3").size(), rightCues);
         }
@@ -295,6 +299,41 @@ TEST(QuizPagesWrong, EachWrongKeyCostsAHeartAndTheThirdEndsTheGame) {
         if (left && left->view()) {
             for (const char* h : kHearts) EXPECT_DOUBLE_EQ(left->layer(h)->alpha, 0.0) << h;
         }
+    }
+}
+
+// The five shared key names are right keys on some pages and wrong keys on
+// others: after a page that published one the other way, this page's key
+// still runs this page's own action.
+struct AfterCase {
+    int previous, page;
+    char letter;
+    bool right;
+};
+
+const AfterCase kAfterCases[] = {
+    {21, 22, 'A', true},  {22, 21, 'D', true},  {21, 22, 'D', false}, {12, 6, 'H', false},
+    {28, 25, 'A', true},  {25, 28, 'M', false}, {25, 27, 'M', false}, {23, 24, 'H', true},
+    {24, 23, 'H', false}, {20, 17, 'M', false}, {17, 20, 'M', true},  {6, 8, 'D', true},
+};
+
+TEST(QuizPagesWrong, KeysRunThisPagesActionsAfterAnotherPage) {
+    for (const AfterCase& c : kAfterCases) {
+        SCOPED_TRACE(caseName(c.page, std::string("after page_") + std::to_string(c.previous) + " key " + c.letter));
+        std::vector<int> order{c.previous, c.page};
+        for (int p = 4; p <= 28; ++p)
+            if (p != c.previous && p != c.page) order.push_back(p);
+        QuizPageRun run(order);
+        run.start();
+        for (const RightKey& k : quizRecord(c.previous).rightKeys) run.tapKey(k.letter);
+        run.advance(1020);
+        const QuizPageData& r = quizRecord(c.page);
+        ASSERT_EQ(run.current(), r.sceneName);
+        run.tapKey(c.letter);
+        EXPECT_DOUBLE_EQ(run.alpha(keyLayer(c.letter)), 0.0);
+        expectTilesShownFor(run, r, c.right ? std::string(1, c.letter) : "");
+        EXPECT_DOUBLE_EQ(run.alpha("R_heart1"), c.right ? 1.0 : 0.0);
+        EXPECT_EQ(*shared().skoring, 350);
     }
 }
 
