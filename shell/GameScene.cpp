@@ -208,6 +208,12 @@ void GameScene::playSound(const std::string& key, int channel, int loops, double
     audio.play(it->second, channel, loops, fadeInMs);
 }
 
+void GameScene::stopChannels(const std::vector<int>& channels) {
+    auto& audio = *E().audio;
+    for (int ch : channels)
+        if (audio.isActive(ch)) audio.stop(ch);
+}
+
 void GameScene::releaseSounds() {
     auto& audio = *E().audio;
     for (const auto& [key, id] : sounds) audio.release(id);
@@ -280,9 +286,7 @@ void GameScene::hideCleanup(const HideSpec& spec) {
     if (spec.cancelTimers) s.cancelAllTimers();
     // Every channel the scene plays on is stopped before any of its sounds
     // is released.
-    auto& audio = *E().audio;
-    for (int ch : spec.channels)
-        if (audio.isActive(ch)) audio.stop(ch);
+    stopChannels(spec.channels);
     releaseSounds();
     if (spec.cancelTweensAndTransitions) {
         s.cancelAllTweens();

@@ -97,6 +97,8 @@ public:
     // The hide clean-up in its order: physics, timers, channels, release
     // every sound of the table, tweens then transitions.
     void hideCleanup(const HideSpec& spec);
+    // The pieces, for scenes whose clean-up runs in an order of its own.
+    static void stopChannels(const std::vector<int>& channels);  // each only where active
     void releaseSounds();
 
     // Scene events: subclasses override onCreate/onShow/onHide; the base
