@@ -1,8 +1,8 @@
 #pragma once
 // The game start: the greeting screen `page_bismillah`, and `bismillah`, the
 // older start that no scene opens. Both share the top level (purge, the game
-// resets, seeding), the layers, the loading sprite, the greeting on channel 6
-// and the hide clean-up.
+// resets, the random source set from the clock), the layers, the loading
+// sprite, the greeting on channel 6 and the hide clean-up.
 #include <memory>
 
 #include "shell/GameScene.h"

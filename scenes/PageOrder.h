@@ -25,7 +25,7 @@ constexpr int kLeadOutEntry = kQuizPageCount + 1;  // 26
 void shufflePageOrder(std::map<int, std::string>& urutan, Random& random);
 
 // A new game's order in shared().urutan: the shuffle drawn from
-// engine().random as the last fresh load seeded it, then the lead-in and the
+// engine().random as the last fresh load set it from the clock, then the lead-in and the
 // lead-out "berhasil". The other entries of the table are left as they are.
 void writePageOrder(const std::string& leadIn);
 

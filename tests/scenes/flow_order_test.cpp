@@ -14,9 +14,9 @@ std::vector<int> entries(const std::map<int, std::string>& m) {
     return v;
 }
 
-std::vector<int> shuffledWithSeed(std::uint64_t seed) {
+std::vector<int> shuffledFrom(std::uint64_t clockSecond) {
     Random r;
-    r.seed(seed);
+    r.seed(clockSecond);
     std::map<int, std::string> m;
     shufflePageOrder(m, r);
     return entries(m);
@@ -26,18 +26,18 @@ TEST(FlowOrder, EveryShuffleIsAPermutationOfThePages) {
     std::vector<int> pages(kQuizPageCount);
     std::iota(pages.begin(), pages.end(), kFirstQuizPage);
     std::vector<int> firstSeen(kQuizPageCount + 1, 0);
-    for (std::uint64_t seed = 1699999000; seed < 1699999000 + 400; ++seed) {
+    for (std::uint64_t second = 1699999000; second < 1699999000 + 400; ++second) {
         Random r;
-        r.seed(seed);
+        r.seed(second);
         std::map<int, std::string> m{{0, "bismillah"}, {26, "berhasil"}};
         shufflePageOrder(m, r);
-        ASSERT_EQ(m.size(), 27u) << seed;  // only entries 1..25 written
+        ASSERT_EQ(m.size(), 27u) << second;  // only entries 1..25 written
         EXPECT_EQ(m[0], "bismillah");
         EXPECT_EQ(m[26], "berhasil");
         auto got = entries(m);
         auto sorted = got;
         std::sort(sorted.begin(), sorted.end());
-        ASSERT_EQ(sorted, pages) << seed;
+        ASSERT_EQ(sorted, pages) << second;
         ++firstSeen[got[0] - kFirstQuizPage];
     }
     // Over 400 games every page comes first at least once.
@@ -47,9 +47,9 @@ TEST(FlowOrder, EveryShuffleIsAPermutationOfThePages) {
 // From the top of the table down: the first draw (1..25) picks entry 25, the
 // second (1..24) entry 24, and the shuffle draws exactly 25 numbers.
 TEST(FlowOrder, ShuffleSwapsFromTheTopDown) {
-    for (std::uint64_t seed : {1ull, 77ull, 1700000000ull, 1700000123ull}) {
+    for (std::uint64_t second : {1ull, 77ull, 1700000000ull, 1700000123ull}) {
         Random replay;
-        replay.seed(seed);
+        replay.seed(second);
         std::vector<int> v(kQuizPageCount + 1);
         for (int i = 1; i <= kQuizPageCount; ++i) v[i] = i + 3;
         int k1 = replay.range(1, 25);
@@ -59,12 +59,12 @@ TEST(FlowOrder, ShuffleSwapsFromTheTopDown) {
         for (int n = 23; n >= 1; --n) replay.range(1, n);
 
         Random r;
-        r.seed(seed);
+        r.seed(second);
         std::map<int, std::string> m;
         shufflePageOrder(m, r);
-        EXPECT_EQ(m[25], std::to_string(v[25])) << seed;
-        EXPECT_EQ(m[24], std::to_string(v[24])) << seed;
-        EXPECT_EQ(r.range(1, 1000000), replay.range(1, 1000000)) << "draws used, seed " << seed;
+        EXPECT_EQ(m[25], std::to_string(v[25])) << second;
+        EXPECT_EQ(m[24], std::to_string(v[24])) << second;
+        EXPECT_EQ(r.range(1, 1000000), replay.range(1, 1000000)) << "draws used, clock second " << second;
     }
 }
 
@@ -74,7 +74,7 @@ TEST(FlowOrder, AFixedEpochGivesAFixedOrder) {
         FlowRun run(1700000000);
         run.startGame();
         first = run.order();
-        EXPECT_EQ(first, shuffledWithSeed(run.createdAtSecond("page_bismillah")));
+        EXPECT_EQ(first, shuffledFrom(run.createdAtSecond("page_bismillah")));
     }
     {
         FlowRun run(1700000000);
@@ -90,15 +90,16 @@ TEST(FlowOrder, AFixedEpochGivesAFixedOrder) {
     EXPECT_NE(first, nextSecond);
 }
 
-// Play again draws from the seeding of the score screen's fresh load.
-TEST(FlowOrder, PlayAgainDrawsFromTheScoreScreensSeeding) {
+// Play again draws from the random source as the score screen's fresh load
+// set it from the clock.
+TEST(FlowOrder, PlayAgainDrawsFromTheScoreScreensFreshLoad) {
     FlowRun run(1700000500);
     run.loseAt(2);
     run.advance(4000 + 20);
     ASSERT_EQ(run.current(), "page_score");
     const auto oldOrder = run.order();
     run.tap(kLagiX, kButtonsY);
-    EXPECT_EQ(run.order(), shuffledWithSeed(run.createdAtSecond("page_score")));
+    EXPECT_EQ(run.order(), shuffledFrom(run.createdAtSecond("page_score")));
     EXPECT_NE(run.order(), oldOrder);
 }
 
