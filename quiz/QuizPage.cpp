@@ -93,7 +93,8 @@ QuizPage::QuizPage(const QuizPageData& record) : rec_(record) {
         if (isRightKey(*k)) continue;
         wrongChannel_[idx(*k)] = chans.empty() ? kRightChannel : chans[n++ % chans.size()];
     }
-    seedRandom();
+    // The random source was set from the clock by GameScene; the page draws
+    // no random numbers itself.
 }
 
 QuizPage::~QuizPage() = default;
@@ -404,10 +405,10 @@ void QuizPage::butYa() {
 
 void QuizPage::onHide(Phase p) {
     if (p == Phase::Will) {
-        HideSpec spec;
-        spec.cancelTimers = true;
-        for (int c = 1; c <= lastChannel(); ++c) spec.channels.push_back(c);
-        hideCleanup(spec);
+        HideSpec clean;
+        clean.cancelTimers = true;
+        for (int c = 1; c <= lastChannel(); ++c) clean.channels.push_back(c);
+        hideCleanup(clean);
     } else {
         engine().timers.cancel(timerID().handle);
     }
