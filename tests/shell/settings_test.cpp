@@ -30,9 +30,11 @@ protected:
 };
 
 TEST_F(SettingsTest, TheShippedFileHoldsTheBuiltInValues) {
-    const char* src = std::getenv("TB_SOURCE");
-    if (!src) GTEST_SKIP() << "TB_SOURCE not set";
-    std::string text = readFile(std::string(src) + "/shell/settings.json");
+    // The source tree: TB_SOURCE, or where this file sits.
+    const char* env = std::getenv("TB_SOURCE");
+    std::string src = env && *env ? std::string(env)
+                                  : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+    std::string text = readFile(src + "/shell/settings.json");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(json::parse(text), asJson(defaultSettings()));
     Settings s;
