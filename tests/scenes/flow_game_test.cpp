@@ -134,6 +134,31 @@ TEST(FlowStages, StageIsOneOnTheFirstPageAndNPlusOneAfterNSolves) {
     }
 }
 
+// Home in the middle of a game, then play from the menu: a fresh game.
+TEST(FlowStages, NewGameAfterGoingHomeMidGame) {
+    FlowRun run;
+    run.toFirstPage();
+    run.solvePage();
+    run.solvePage();
+    shared().skoring = 650;
+    const auto abandoned = run.order();
+    const std::string left = run.current();
+    run.engine().scenes.gotoScene("page_2");  // yes on the quit confirmation
+    EXPECT_FALSE(run.engine().scenes.isHeld(left));
+
+    run.startGame();
+    EXPECT_EQ(run.count("page_bismillah create"), 2);
+    EXPECT_EQ(std::count(run.lines().begin(), run.lines().end(), "sekarang0"), 2);
+    EXPECT_EQ(shared().skoring, 250);
+    EXPECT_EQ(shared().temp, 0);
+    EXPECT_NE(run.order(), abandoned);
+    run.advanceToAfterShow("page_bismillah", 5500 + 20);
+    ASSERT_NE(run.page(), nullptr);
+    EXPECT_EQ(run.current(), shared().sceneOfEntry(1));
+    EXPECT_EQ(run.page()->stageText(), "1");
+    EXPECT_EQ(shared().mundur, 60);
+}
+
 TEST(FlowStages, WonGameEndsOnSuccessThenFiveStars) {
     FlowRun run;
     run.toFirstPage();

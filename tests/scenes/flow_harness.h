@@ -87,7 +87,8 @@ private:
     int stage_ = 0;
 };
 
-// The menu's top level as far as a game cares: purge and reset the fields.
+// The menu as far as a game cares: its top level purges and resets the
+// fields, its show purges once a game has been played.
 class StandInMenu : public GameScene {
 public:
     StandInMenu() {
@@ -98,6 +99,7 @@ public:
 
 protected:
     void onShow(Phase p) override {
+        if (timerID().set) E().scenes.purgeHidden();
         if (p == Phase::Did) recycleNeighbours({"page_1", "page_3", "page_score"});
     }
 };

@@ -46,7 +46,7 @@ TEST(FlowScore, StageReachedLivesAsLongAsTheModule) {
     FlowRun run;
     toScoreScreen(run, 12);
     auto& sm = run.engine().scenes;
-    sm.gotoScene("page_2");
+    sm.gotoScene(shared().sceneOfEntry(13));  // anywhere that purges nothing
     shared().temp = 25;
     sm.recycle("page_score");
     sm.gotoScene("page_score");
