@@ -2,6 +2,7 @@
 // loaded at once and shown 2000 ms later.
 #include <nlohmann/json.hpp>
 
+#include "engine/app/Driver.h"
 #include "engine/system/Files.h"
 #include "shell/Settings.h"
 #include "shell/VarStore.h"
@@ -107,6 +108,20 @@ TEST_F(StartUpTest, StateFieldsShowUnsetAsDash) {
     EXPECT_EQ(stateFields(), " skoring=250 mundur=0 temp=-");
     shared().temp = -1;
     EXPECT_EQ(stateFields(), " skoring=250 mundur=0 temp=-1");
+}
+
+TEST_F(StartUpTest, TheDriverSeesTheSplashAfter2000ms) {
+    standIn("page_1");
+    startGame(*eng);
+    testing::internal::CaptureStdout();
+    runDriverCommand(*eng, "state", stateFields);
+    runDriverCommand(*eng, "advance 2000", stateFields);
+    runDriverCommand(*eng, "state", stateFields);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out,
+              "@ scene=- skoring=- mundur=- temp=-\n"
+              "@ ok\n"
+              "@ scene=page_1 skoring=- mundur=- temp=-\n");
 }
 
 TEST_F(StartUpTest, AnExistingStoreIsKeptAtLaunch) {
