@@ -52,8 +52,10 @@ void backdrop(cairo_t* cr, const std::string& which, double w, double h) {
     } else if (which == "white") {
         verticalGradient(cr, 0, 0, w, h, pal::white, pal::cream);
     } else if (which == "splash") {
-        verticalGradient(cr, 0, 0, w, h, pal::cream, mix(pal::sand, pal::orange, 0.2));
-        dots(cr, w, h, pal::orange, 0.12, 96);
+        verticalGradient(cr, 0, 0, w, h, mix(pal::sun, pal::cream, 0.5), mix(pal::orange, pal::pink, 0.3));
+        for (int i = 0; i < 9; ++i)
+            circle(cr, std::fmod(i * 419.0, w), std::fmod(i * 263.0 + 120, h), 120 + (i % 3) * 70, pal::white, 0.18);
+        dots(cr, w, h, pal::white, 0.25, 96);
     } else if (which == "score") {
         verticalGradient(cr, 0, 0, w, h, mix(pal::purple, pal::navy, 0.4), pal::purple);
         for (int i = 0; i < 40; ++i) {
@@ -130,7 +132,7 @@ void icon(cairo_t* cr, const std::string& name, double cx, double cy, double s, 
         cairo_fill(cr);
     } else if (name == "?" || name == "i") {
         TextStyle st = bold(c);
-        fitText(cr, name, cx - s / 2, cy - s / 2, s, s, s * 1.2, st);
+        fitText(cr, name, cx - s * 0.7, cy - s * 0.75, s * 1.4, s * 1.5, s * 2.2, st);
     } else if (name == "share") {
         double r = s * 0.13;
         double px[3] = {cx - s * 0.32, cx + s * 0.30, cx + s * 0.30}, py[3] = {cy, cy - s * 0.32, cy + s * 0.32};
@@ -198,7 +200,7 @@ void keyCap(cairo_t* cr, double w, double h, const std::string& letter) {
     Rgb c = bright(idx * 3);
     bubbleBox(cr, 3, 3, w - 6, h - 6, 24, c, 10);
     TextStyle st = bold(pal::white, 4, darker(c, 0.45));
-    fitText(cr, letter, 14, 10, w - 28, h - 34, 84, st);
+    fitText(cr, letter, 12, 8, w - 24, h - 30, 100, st);
 }
 
 void tile(cairo_t* cr, double w, double h, const std::string& letter) {
@@ -224,8 +226,8 @@ void strip(cairo_t* cr, double w, double h, const std::string& centres) {
         setColor(cr, pal::blue);
         cairo_stroke(cr);
         // a short line where the letter will stand
-        roundRectPath(cr, bx + 34, h - 42, bw - 68, 8, 4);
-        setColor(cr, pal::skyLight);
+        roundRectPath(cr, bx + 34, h - 36, bw - 68, 6, 3);
+        setColor(cr, pal::skyLight, 0.8);
         cairo_fill(cr);
     }
 }
@@ -309,7 +311,8 @@ void panel(cairo_t* cr, double w, double h, const std::string& text) {
 
 void textButton(cairo_t* cr, double w, double h, const std::string& text) {
     Rgb c = text == "YA" ? pal::green : text == "TIDAK" ? pal::red : pal::green;
-    double bw = w * 0.92, bh = std::min(h * 0.92, w * 0.62);
+    // the yes and no buttons stand 367 units apart: keep each well inside
+    double bw = h < 120 ? w * 0.92 : w * 0.80, bh = std::min(h * 0.92, w * 0.55);
     if (h < 120) bh = h * 0.94;
     bubbleBox(cr, (w - bw) / 2, (h - bh) / 2, bw, bh, std::min(bw, bh) * 0.3, c);
     TextStyle st = bold(pal::white, std::max(2.0, bh * 0.03), darker(c, 0.45));
@@ -373,6 +376,9 @@ void banner(cairo_t* cr, double w, double h, const std::string& text) {
         setColor(cr, pal::white);
         cairo_stroke(cr);
     }
+    roundRectPath(cr, w * 0.13, h * 0.80, w * 0.74, h * 0.14, h * 0.07);
+    setColor(cr, pal::navy, 0.75);
+    cairo_fill(cr);
     if (!win) {
         TextStyle s2 = bold(pal::white, 6, pal::navy);
         fitText(cr, "Jangan menyerah, ayo main lagi!", w * 0.15, h * 0.80, w * 0.7, h * 0.14, 90, s2);
@@ -436,9 +442,9 @@ void openingBox(cairo_t* cr, double w, double h) {
 void cat(cairo_t* cr, double w, double h, int f, int n) {
     double t = double(f) / n;
     double bob = std::sin(t * 2 * M_PI) * h * 0.02;
-    double s = h / 488.0;
+    double s = h / 600.0;
     cairo_save(cr);
-    cairo_translate(cr, w / 2, h * 0.58 + bob);
+    cairo_translate(cr, w / 2, h * 0.56 + bob);
     cairo_scale(cr, s, s);
     Rgb fur = pal::orange, dark = darker(pal::orange, 0.6);
     // tail
@@ -470,11 +476,11 @@ void cat(cairo_t* cr, double w, double h, int f, int n) {
     for (int side = -1; side <= 1; side += 2) {
         double twitch = (side > 0 && (f == 2 || f == 9)) ? -0.25 : 0;
         cairo_save(cr);
-        cairo_translate(cr, side * 95, -150);
+        cairo_translate(cr, side * 100, -160);
         cairo_rotate(cr, side * 0.35 + twitch * side);
-        cairo_move_to(cr, -60, 40);
-        cairo_line_to(cr, 0, -90);
-        cairo_line_to(cr, 60, 40);
+        cairo_move_to(cr, -65, 50);
+        cairo_line_to(cr, 0, -100);
+        cairo_line_to(cr, 65, 50);
         cairo_close_path(cr);
         setColor(cr, dark);
         cairo_fill(cr);
@@ -563,6 +569,22 @@ void logo(cairo_t* cr, double w, double h, const std::string& text) {
     fitText(cr, "Ayo Eja Nama Nabi", w * 0.20, h * 0.715, w * 0.60, h * 0.14, h * 0.12, sub);
 }
 
+// The score screen's title: it lies over the top of the score board, so it
+// keeps to the upper part of its image.
+void scoreLogo(cairo_t* cr, double w, double h, const std::string& text) {
+    double lw = w * 0.80 / text.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        TextStyle li = bold(bright(static_cast<int>(i) * 2 + 1), h * 0.02, pal::white);
+        li.shadow = true;
+        fitText(cr, std::string(1, text[i]), w * 0.10 + i * lw, h * 0.02 + (i % 2 ? h * 0.03 : 0), lw, h * 0.40, h * 0.42, li);
+    }
+    roundRectPath(cr, w * 0.25, h * 0.43, w * 0.50, h * 0.13, h * 0.065);
+    setColor(cr, pal::gold);
+    cairo_fill(cr);
+    TextStyle sub = bold(pal::white, h * 0.006, darker(pal::orange, 0.6));
+    fitText(cr, "SKOR KAMU", w * 0.28, h * 0.44, w * 0.44, h * 0.11, h * 0.1, sub);
+}
+
 void playButton(cairo_t* cr, double w, double h) { roundButton(cr, w, h, pal::green, "play"); }
 
 void playShadow(cairo_t* cr, double w, double h) {
@@ -587,7 +609,7 @@ void instructions(cairo_t* cr, double w, double h) {
         "Lihat gambarnya, lalu tebak nama nabinya.",
         "Ketuk huruf di papan ketik untuk mengeja nama itu.",
         "Huruf salah? Satu hati hilang. Tiga hati hilang, coba lagi!",
-        "Tombol ? membuka satu huruf. Tombol lampu bercerita tentang nabi.",
+        "Tombol ? membuka satu huruf. Lampu: cerita nabi.",
         "Waktumu 60 detik untuk semua nabi. Ayo cepat!",
     };
     Rgb icons[] = {pal::orange, pal::blue, pal::red, pal::purple, pal::green};
@@ -696,8 +718,6 @@ void board(cairo_t* cr, double w, double h) {
     cairo_set_line_width(cr, 8);
     setColor(cr, pal::gold, 0.8);
     cairo_stroke(cr);
-    TextStyle st = bold(pal::purple);
-    fitText(cr, "SKOR KAMU", w * 0.3, 70, w * 0.4, 110, 90, st);
 }
 
 void scoreBox(cairo_t* cr, double w, double h) { bubbleBox(cr, 6, 6, w - 12, h - 12, 70, pal::purple, 18); }
@@ -722,25 +742,37 @@ void bigStar(cairo_t* cr, double w, double h) {
 // ---- credits -------------------------------------------------------------
 
 void creditRoll(cairo_t* cr, double w, double h, const std::string& credits) {
-    roundRectPath(cr, 30, 20, w - 60, h - 40, 80);
-    setColor(cr, pal::navy, 0.55);
-    cairo_fill(cr);
     std::vector<std::string> lines;
     std::stringstream ss(credits);
     std::string l;
     while (std::getline(ss, l)) lines.push_back(l);
-    double y = 120;
+    // spread the lines over the whole roll: headings, lines and gaps in
+    // proportion 1.6 : 1 : 0.9
+    double units = 0;
+    for (const auto& line : lines) units += line.empty() ? 0.9 : line[0] == '=' ? 1.6 : 1.0;
+    double unit = std::min(130.0, (h - 320) / std::max(1.0, units));
+    roundRectPath(cr, 30, 20, w - 60, h - 40, 80);
+    setColor(cr, pal::navy, 0.55);
+    cairo_fill(cr);
+    double y = 160;
     for (const auto& line : lines) {
         if (line.empty()) {
-            y += 70;
+            y += unit * 0.9;
             continue;
         }
         bool head = line[0] == '=';
         std::string text = head ? line.substr(1) : line;
-        double lh = head ? 150 : 96;
-        TextStyle st = bold(head ? pal::gold : pal::white, head ? 5 : 0, pal::navy);
-        fitText(cr, text, 90, y, w - 180, lh, head ? 110 : 66, st);
-        y += lh + 10;
+        double lh = unit * (head ? 1.6 : 1.0);
+        TextStyle st = bold(head ? pal::gold : pal::white, head ? 6 : 0, pal::navy);
+        fitText(cr, text, 90, y, w - 180, lh * 0.9, lh * 0.75, st);
+        if (head) {
+            starPath(cr, 150, y + lh * 0.45, 34, 14, 5);
+            setColor(cr, pal::gold);
+            cairo_fill(cr);
+            starPath(cr, w - 150, y + lh * 0.45, 34, 14, 5);
+            cairo_fill(cr);
+        }
+        y += lh;
     }
 }
 
@@ -879,6 +911,7 @@ bool drawItem(const Item& it, const ArtData& data, Canvas& cv, std::string& err)
         Rgb c = p == "star" ? pal::gold : p == "?" ? pal::purple : p == "home" ? pal::orange : p == "share" ? pal::blue : pal::green;
         roundButton(cr, w, h, c, p);
     } else if (k == "logo") logo(cr, w, h, p);
+    else if (k == "scorelogo") scoreLogo(cr, w, h, p);
     else if (k == "instructions") instructions(cr, w, h);
     else if (k == "closebutton") closeButton(cr, w, h, std::min(w, h) > 300 ? 220 : std::min(w, h));
     else if (k == "board") board(cr, w, h);

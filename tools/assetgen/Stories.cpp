@@ -94,9 +94,17 @@ void tree(cairo_t* cr, double x, double base, double s, Rgb leaf) {
     circle(cr, x + s * 0.25, base - s * 0.6, s * 0.22, leaf);
 }
 
-void crescent(cairo_t* cr, double x, double y, double r, Rgb c, Rgb bg) {
+// A new moon: a disc less a smaller one, cut out so the sky shows through.
+void crescent(cairo_t* cr, double x, double y, double r, Rgb c, Rgb) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + r * 0.38, y - r * 0.12, r * 0.82, 0, 2 * M_PI);
+    cairo_clip(cr);
     circle(cr, x, y, r, c);
-    circle(cr, x + r * 0.38, y - r * 0.12, r * 0.82, bg);
+    cairo_restore(cr);
 }
 
 void flame(cairo_t* cr, double x, double base, double s, Rgb c) {
