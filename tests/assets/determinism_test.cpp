@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -168,6 +169,24 @@ TEST_F(GeneratorTest, RefusesMissingTexts) {
         EXPECT_NE(runGenerator({"--data", data.string(), "--out", (tmp_ / "out").string()}, log), 0);
         EXPECT_NE(readAll(log).find(c.message), std::string::npos) << readAll(log);
     }
+}
+
+TEST_F(GeneratorTest, RefusesToDrawWithoutItsFonts) {
+    // With no fonts to be found, pango would quietly draw every text in
+    // some other face: the generator must fail instead.
+    fs::path conf = tmp_ / "fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const char* old = std::getenv("FONTCONFIG_FILE");
+    std::string saved = old ? old : "";
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    std::string log = (tmp_ / "log").string();
+    int rc = runGenerator({"--data", dataDir(), "--out", (tmp_ / "out").string()}, log);
+    if (old)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(readAll(log).find("font Andika not installed"), std::string::npos) << readAll(log);
 }
 
 }  // namespace

@@ -233,6 +233,37 @@ double fitText(cairo_t* cr, const std::string& text, double x, double y, double 
     return size;
 }
 
+bool fontsInstalled(std::string& err) {
+    struct Need {
+        const char* family;
+        const char* package;
+    };
+    const Need needs[] = {{"Andika", "fonts-sil-andika"}, {"Amiri", "fonts-hosny-amiri"}};
+    PangoFontMap* fm = pango_cairo_font_map_new();
+    PangoContext* ctx = pango_font_map_create_context(fm);
+    bool ok = true;
+    for (const Need& n : needs) {
+        PangoFontDescription* want = pango_font_description_from_string(n.family);
+        PangoFont* f = pango_font_map_load_font(fm, ctx, want);
+        std::string got;
+        if (f) {
+            PangoFontDescription* d = pango_font_describe(f);
+            if (const char* fam = pango_font_description_get_family(d)) got = fam;
+            pango_font_description_free(d);
+            g_object_unref(f);
+        }
+        pango_font_description_free(want);
+        if (got != n.family) {
+            err += std::string(err.empty() ? "" : "; ") + "font " + n.family + " not installed (package " + n.package +
+                   "), found \"" + got + "\"";
+            ok = false;
+        }
+    }
+    g_object_unref(ctx);
+    g_object_unref(fm);
+    return ok;
+}
+
 void glyphFill(cairo_t* cr, const std::string& letter, double x, double y, double w, double h, const TextStyle& st) {
     const double size = 200;
     PangoLayout* lay = makeLayout(cr, st, size);

@@ -73,6 +73,11 @@ struct TextStyle {
 // vertically. Wraps at word boundaries when wrap is set. Returns the size used.
 double fitText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, double maxSize,
                const TextStyle& st, bool wrap = false);
+// Whether the font families the art is drawn in are installed (pango would
+// quietly fall back to another face and change every picture). Names the
+// missing family in err.
+bool fontsInstalled(std::string& err);
+
 // One glyph stretched to fill the box exactly (the letter tiles).
 void glyphFill(cairo_t* cr, const std::string& letter, double x, double y, double w, double h, const TextStyle& st);
 

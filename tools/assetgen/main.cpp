@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
         std::cerr << "assetgen: " << err << "\n";
         return 1;
     }
+    if (!ag::fontsInstalled(err)) {
+        std::cerr << "assetgen: " << err << "\n";
+        return 1;
+    }
     data.credits = ag::readText(dataDir + "/credits.txt");
     if (data.credits.empty()) {
         std::cerr << "assetgen: credits.txt is missing or empty\n";
