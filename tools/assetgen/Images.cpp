@@ -67,6 +67,12 @@ void backdrop(cairo_t* cr, const std::string& which, double w, double h) {
     } else if (which == "credits") {
         verticalGradient(cr, 0, 0, w, h, mix(pal::teal, pal::navy, 0.35), pal::teal);
         dots(cr, w, h, pal::white, 0.10, 128);
+        for (int i = 0; i < 36; ++i) {
+            double x = std::fmod(i * 331.7, w), y = std::fmod(i * 197.3, h);
+            starPath(cr, x, y, 14 + (i % 4) * 6, 6 + (i % 4) * 2, 5, i * 13);
+            setColor(cr, i % 3 ? pal::gold : pal::white, 0.45);
+            cairo_fill(cr);
+        }
     } else if (which == "catalogue") {
         verticalGradient(cr, 0, 0, w, h, pal::sky, pal::skyLight);
         dots(cr, w, h, pal::white, 0.4, 110);

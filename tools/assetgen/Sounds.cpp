@@ -143,7 +143,8 @@ bool music(Ctx& c, const std::vector<std::tuple<std::string, std::string, double
         if (!voice(c, tune, wave, vol, rel, f)) return false;
         a.push_back(f);
     }
-    a.insert(a.end(), {wav, "trim", "0", num(seconds), "gain", "-n", "-4"});
+    // background music stays well under the voices and cues
+    a.insert(a.end(), {wav, "trim", "0", num(seconds), "gain", "-n", "-8"});
     return sox(c, a);
 }
 
@@ -183,8 +184,9 @@ bool cue(Ctx& c, const std::string& name, const std::string& wav) {
     }
     if (name == "ksalah") {
         std::string a = c.tmp("c");
-        return synth(c, a, {"synth", "0.40", "square", "220:130", "lowpass", "900", "fade", "q", "0.01", "0.40", "0.15"}) &&
-               sox(c, {a, wav, "gain", "-n", "-4"});
+        // a soft low "bwop", not a harsh buzz
+        return synth(c, a, {"synth", "0.40", "triangle", "260:150", "lowpass", "700", "fade", "q", "0.01", "0.40", "0.18"}) &&
+               sox(c, {a, wav, "gain", "-n", "-5"});
     }
     if (name == "soundA") {
         std::vector<std::string> parts;

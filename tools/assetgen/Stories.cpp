@@ -501,8 +501,18 @@ const std::map<std::string, std::function<void(cairo_t*, double, double)>>& stor
              groundBand(cr, w, h, pal::grass, h * 0.80);
              double s = h * 0.7;
              tree(cr, w * 0.45, h * 0.86, s, mix(pal::green, pal::grassDark, 0.5));
-             for (int i = 0; i < 7; ++i) ellipse(cr, w * 0.45 + std::cos(i * 0.9) * s * 0.25, h * 0.86 - s * 0.72 + std::sin(i * 1.3) * s * 0.18, s * 0.03, s * 0.02, pal::navy);
-             cloud(cr, w * 0.75, h * 0.22, h * 0.12, 1.0);
+             // olives
+             for (int i = 0; i < 7; ++i)
+                 ellipse(cr, w * 0.45 + std::cos(i * 0.9) * s * 0.25, h * 0.86 - s * 0.72 + std::sin(i * 1.3) * s * 0.18,
+                         s * 0.035, s * 0.025, mix(pal::grassDark, pal::ink, 0.5));
+             {
+                 // a grey rain cloud
+                 double cx = w * 0.76, cy = h * 0.24, cs = h * 0.13;
+                 ellipse(cr, cx, cy + cs * 0.10, cs * 0.95, cs * 0.32, pal::grey);
+                 circle(cr, cx - cs * 0.45, cy, cs * 0.32, pal::grey);
+                 circle(cr, cx + cs * 0.05, cy - cs * 0.18, cs * 0.45, pal::grey);
+                 circle(cr, cx + cs * 0.52, cy + cs * 0.02, cs * 0.30, pal::grey);
+             }
              for (int i = 0; i < 6; ++i) {
                  double x = w * 0.68 + i * w * 0.025, y = h * 0.36 + (i % 2) * h * 0.06;
                  cairo_move_to(cr, x, y);
@@ -630,7 +640,7 @@ const std::map<std::string, std::function<void(cairo_t*, double, double)>>& stor
              backdrop(cr, w, h, Sky::Day);
              groundBand(cr, w, h, pal::grass, h * 0.72);
              for (int i = 0; i < 5; ++i) {
-                 double x = w * (0.12 + i * 0.12), y = h * 0.86 + (i % 2) * h * 0.04, s = h * 0.05;
+                 double x = w * (0.10 + i * 0.11), y = h * 0.84 + (i % 2) * h * 0.04, s = h * 0.07;
                  circle(cr, x, y, s * 0.5, pal::ink);
                  circle(cr, x + s * 0.8, y - s * 0.1, s * 0.4, pal::ink);
                  circle(cr, x + s * 1.5, y - s * 0.25, s * 0.45, pal::ink);
@@ -640,7 +650,7 @@ const std::map<std::string, std::function<void(cairo_t*, double, double)>>& stor
                      outline(cr, pal::ink, 2.5);
                  }
              }
-             double bx = w * 0.75, by = h * 0.40, s = h * 0.20;
+             double bx = w * 0.72, by = h * 0.40, s = h * 0.34;
              ellipse(cr, bx, by, s * 0.8, s * 0.45, pal::orange);
              for (int k = 0; k < 5; ++k) {
                  cairo_save(cr);
@@ -658,7 +668,7 @@ const std::map<std::string, std::function<void(cairo_t*, double, double)>>& stor
                  fillPath(cr, k % 2 ? pal::white : pal::ink);
              }
              // a small crown of the king
-             double cx = w * 0.22, cy = h * 0.30, cs = h * 0.12;
+             double cx = w * 0.25, cy = h * 0.30, cs = h * 0.17;
              cairo_move_to(cr, cx - cs, cy + cs * 0.5);
              cairo_line_to(cr, cx - cs, cy - cs * 0.3);
              cairo_line_to(cr, cx - cs * 0.5, cy + cs * 0.1);
