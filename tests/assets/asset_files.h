@@ -13,22 +13,9 @@
 
 namespace tb::assettest {
 
-// The test environment of ctest; the build's own folders when a variable
-// did not come through.
 inline std::string env(const char* name) {
     const char* v = std::getenv(name);
-    if (v && *v) return v;
-    std::string n = name;
-#ifdef TB_ASSETS_FALLBACK
-    if (n == "TB_ASSETS") return TB_ASSETS_FALLBACK;
-#endif
-#ifdef TB_SOURCE_FALLBACK
-    if (n == "TB_SOURCE") return TB_SOURCE_FALLBACK;
-#endif
-#ifdef TB_BINARY_FALLBACK
-    if (n == "TB_BINARY") return TB_BINARY_FALLBACK;
-#endif
-    return "";
+    return v ? v : "";
 }
 
 inline std::string assetsDir() {
