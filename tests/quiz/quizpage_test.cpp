@@ -422,12 +422,15 @@ TEST(QuizPageSolve, FiledUnderItsKeyAndLeadsOnASecondLater) {
     }
 }
 
-TEST(QuizPageSolve, NextPageOfTheOrderShowsTheNewScore) {
+TEST(QuizPageSolve, NextPageOfTheOrderShowsTheNewScoreAndFullHearts) {
     QuizPageRun run({5, 4});
     run.start();
-    run.tapKeys("SHALE");
+    run.tapKeys("QSHWALE");  // two hearts lost on the way
+    ASSERT_DOUBLE_EQ(run.alpha("R_heart3"), 0.0);
     run.advance(1020);
     EXPECT_EQ(run.current(), "page_4");
+    for (const char* h : {"R_heart1", "R_heart3", "R_heart2"}) EXPECT_DOUBLE_EQ(run.alpha(h), 1.0) << h;
+    EXPECT_EQ(quizPage(run, "page_4")->wrongCount(), 0);
     EXPECT_EQ(*shared().temp, 2);
     EXPECT_EQ(run.text("stage"), "2");
     EXPECT_EQ(run.text("scores"), "350");
