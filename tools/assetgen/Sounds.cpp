@@ -98,8 +98,9 @@ bool concat(Ctx& c, const std::vector<std::string>& parts, const std::string& ou
     return sox(c, a);
 }
 
-// One voice of a tune: tokens of one step each; a note name starts a note,
-// "-" holds it, "." is a rest, "|" is only a bar line for the reader.
+// One voice of a tune: tokens of one step each; a note name starts a note
+// (notes joined by "+" sound together, a chord), "-" holds it, "." is a
+// rest, "|" is only a bar line for the reader.
 bool voice(Ctx& c, const std::string& tune, const std::string& wave, double vol, double release, const std::string& out) {
     std::vector<std::pair<std::string, int>> notes;
     std::stringstream ss(tune);
@@ -119,9 +120,19 @@ bool voice(Ctx& c, const std::string& tune, const std::string& wave, double vol,
         if (name == "." || name == "-") {
             ok = synth(c, f, {"trim", "0", num(d)});
         } else {
-            double hz = noteHz(name);
+            std::vector<std::string> a{"synth", num(d)};
+            std::stringstream chord(name);
+            std::string note;
+            bool first = true;
+            while (std::getline(chord, note, '+')) {
+                a.push_back(wave);
+                if (!first) a.push_back("mix");
+                a.push_back(num(noteHz(note)));
+                first = false;
+            }
             double rel = std::min(release, d * 0.8);
-            ok = synth(c, f, {"synth", num(d), wave, num(hz), "fade", "q", "0.006", num(d), num(rel), "vol", num(vol)});
+            a.insert(a.end(), {"fade", "q", "0.006", num(d), num(rel), "vol", num(vol)});
+            ok = synth(c, f, a);
         }
         if (!ok) return false;
         parts.push_back(f);
@@ -162,12 +173,18 @@ const char* kNabiiMelody =
 const char* kNabiiBass =
     "C3 - - - G2 - - - | A2 - - - E2 - - - | F2 - - - C3 - - - | D3 - - - G2 - - - | "
     "C3 - - - A2 - - - | G2 - - - C3 - - -";
+const char* kNabiiChords =
+    "C4+E4+G4 - - - G3+B3+D4 - - - | A3+C4+E4 - - - E3+G3+B3 - - - | F3+A3+C4 - - - C4+E4+G4 - - - | "
+    "D4+F4+A4 - - - G3+B3+D4 - - - | C4+E4+G4 - - - A3+C4+E4 - - - | G3+B3+D4 - - - C4+E4+G4 - - -";
 const char* kIsiMelody =
     "E5 - G5 - A5 - G5 - | E5 - D5 - C5 - - - | D5 - E5 - G5 - E5 - | D5 - - - . - - - | "
     "E5 - G5 - A5 - C6 - | A5 - G5 - E5 - - - | D5 - E5 - D5 - C5 - | C5 - - - . - - -";
 const char* kIsiBass =
     "C3 - - - - - - - | A2 - - - - - - - | F2 - - - - - - - | G2 - - - - - - - | "
     "C3 - - - - - - - | A2 - - - - - - - | F2 - - - G2 - - - | C3 - - - - - - -";
+const char* kIsiChords =
+    "C4+E4+G4 - - - - - - - | A3+C4+E4 - - - - - - - | F3+A3+C4 - - - - - - - | G3+B3+D4 - - - - - - - | "
+    "C4+E4+G4 - - - - - - - | A3+C4+E4 - - - - - - - | F3+A3+C4 - - - G3+B3+D4 - - - | C4+E4+G4 - - - - - - -";
 const char* kCreditMelody =
     "G4 - C5 - E5 - - - | D5 - C5 - A4 - - - | F4 - A4 - C5 - - - | B4 - - - G4 - - - | "
     "G4 - C5 - E5 - G5 - | F5 - E5 - D5 - - - | C5 - D5 - B4 - - - | C5 - - - - - - -";
@@ -263,9 +280,13 @@ bool makeSound(const Item& it, const std::string& outPath, const std::string& wo
     } else if (it.kind == "music") {
         using V = std::tuple<std::string, std::string, double, double>;
         if (n == "nabii")
-            ok = music(c, {V{kNabiiMelody, "pluck", 0.9, 0.2}, V{kNabiiBass, "sine", 0.6, 0.3}}, 12.0, wav);
+            ok = music(c, {V{kNabiiMelody, "pluck", 0.9, 0.2}, V{kNabiiBass, "sine", 0.6, 0.3},
+                           V{kNabiiChords, "triangle", 0.18, 0.4}},
+                       12.0, wav);
         else if (n == "isi")
-            ok = music(c, {V{kIsiMelody, "pluck", 0.8, 0.3}, V{kIsiBass, "sine", 0.55, 0.5}}, 16.0, wav);
+            ok = music(c, {V{kIsiMelody, "pluck", 0.8, 0.3}, V{kIsiBass, "sine", 0.55, 0.5},
+                           V{kIsiChords, "triangle", 0.15, 0.8}},
+                       16.0, wav);
         else if (n == "credit")
             ok = music(c, {V{kCreditMelody, "triangle", 0.6, 0.35}, V{kCreditBass, "sine", 0.55, 0.6}}, 16.0, wav);
         else
