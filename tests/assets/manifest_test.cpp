@@ -19,6 +19,7 @@
 #include "assets/asset_files.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/Audio.h"
+#include "quiz/QuizPageData.h"
 #include "shell/SharedState.h"
 #include "shell/scene_list.h"
 
@@ -241,6 +242,55 @@ TEST_F(CodeNamesTest, EveryFileAShownSceneNamesExistsAndDecodesInProportion) {
         ASSERT_FALSE(bytes.empty()) << "missing or empty";
         bool wav = f.size() > 4 && f.substr(f.size() - 4) == ".wav";
         EXPECT_EQ(soundHeader(bytes), wav ? SoundKind::Wav : SoundKind::Mp3);
+    }
+}
+
+// ---- the letter strips of the quiz pages ---------------------------------
+
+// The opaque runs along one row of a picture: [from, to) pairs.
+std::vector<std::pair<int, int>> opaqueRuns(SDL_Surface* s, int y) {
+    std::vector<std::pair<int, int>> runs;
+    const Uint32* px = static_cast<const Uint32*>(s->pixels) + y * (s->pitch / 4);
+    int start = -1;
+    for (int x = 0; x <= s->w; ++x) {
+        Uint8 r, g, b, a = 0;
+        if (x < s->w) SDL_GetRGBA(px[x], s->format, &r, &g, &b, &a);
+        bool on = a > 128;
+        if (on && start < 0) start = x;
+        if (!on && start >= 0) {
+            runs.push_back({start, x});
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+TEST_F(AssetsTest, EveryStripHasOneBoxUnderEachTileOfItsRecord) {
+    for (int page = 4; page <= 28; ++page) {
+        const QuizPageData& rec = quizRecord(page);
+        SCOPED_TRACE(rec.strip.imageFile);
+        SDL_Surface* raw = IMG_Load((dir_ + "images/" + rec.strip.imageFile).c_str());
+        ASSERT_NE(raw, nullptr) << IMG_GetError();
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->w, rec.strip.width);
+        double left = rec.strip.x - rec.strip.width / 2.0;
+        auto boxes = opaqueRuns(s, s->h / 2);
+        EXPECT_EQ(boxes.size(), rec.answer.size()) << "one box per letter of " << rec.answer;
+        for (size_t i = 0; i < rec.answerTiles.size() && i < boxes.size(); ++i) {
+            const AnswerTile& t = rec.answerTiles[i];
+            double rel = t.x - left;
+            double centre = (boxes[i].first + boxes[i].second) / 2.0;
+            EXPECT_NEAR(centre, rel, 6) << t.layerName << " stands off its box";
+            EXPECT_LT(t.width, boxes[i].second - boxes[i].first) << t.layerName << " is wider than its box";
+        }
+        if (boxes.size() >= 2) {
+            double pitch = ((boxes.back().first + boxes.back().second) - (boxes[0].first + boxes[0].second)) / 2.0 /
+                           (boxes.size() - 1);
+            EXPECT_NEAR(pitch, 170, 4) << "boxes 170 apart";
+        }
+        SDL_FreeSurface(s);
     }
 }
 
