@@ -251,6 +251,10 @@ void keyboardBack(cairo_t* cr, double w, double h) {
 }
 
 void heart(cairo_t* cr, double w, double h) {
+    // the hearts stand so high that their top rows are off the canvas: keep
+    // the heart in the lower part of the picture so it shows whole
+    cairo_translate(cr, 0, h * 0.15);
+    h *= 0.84;
     heartPath(cr, w / 2, h / 2 + 4, w * 0.98, h * 0.86);
     setColor(cr, darker(pal::red, 0.6));
     cairo_fill(cr);
