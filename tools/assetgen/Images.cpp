@@ -454,7 +454,7 @@ void cat(cairo_t* cr, double w, double h, int f, int n) {
     double bob = std::sin(t * 2 * M_PI) * h * 0.02;
     double s = h / 600.0;
     cairo_save(cr);
-    cairo_translate(cr, w / 2, h * 0.56 + bob);
+    cairo_translate(cr, w / 2, h * 0.53 + bob);
     cairo_scale(cr, s, s);
     Rgb fur = pal::orange, dark = darker(pal::orange, 0.6);
     // tail
