@@ -983,7 +983,7 @@ bool drawItem(const Item& it, const ArtData& data, Canvas& cv, std::string& err)
             TextStyle b = bold(pal::ink);
             b.align = Align::Left;
             b.lineSpacing = 1.15;
-            fitText(cr, body, 90, 260, w - 180, h - 400, 66, b, true);
+            fitText(cr, body, 90, 260, w - 180, h - 400, 60, b, true);
             TextStyle hint = bold(pal::grey);
             fitText(cr, "Ketuk untuk menutup", w * 0.3, h - 120, w * 0.4, 60, 44, hint);
         }
