@@ -11,5 +11,7 @@ std::unique_ptr<Scene> makeBismillah();
 std::unique_ptr<Scene> makePageBerhasil();
 std::unique_ptr<Scene> makePageCobalagi();
 std::unique_ptr<Scene> makePageScore();
+std::unique_ptr<Scene> makePage1();  // the splash
+std::unique_ptr<Scene> makePage2();  // the title menu
 
 }  // namespace tb

@@ -5,6 +5,8 @@
 namespace tb {
 
 void registerFlowScenes(SceneManager& sm) {
+    sm.registerScene("page_1", makePage1);
+    sm.registerScene("page_2", makePage2);
     sm.registerScene("page_bismillah", makePageBismillah);
     sm.registerScene("bismillah", makeBismillah);
     sm.registerScene("page_berhasil", makePageBerhasil);
