@@ -1,10 +1,15 @@
+#include <memory>
+
 #include "engine/scene/SceneManager.h"
 #include "shell/scene_list.h"
 
 namespace tb {
 
+// The credits, catalogue and app-portal screens.
+std::unique_ptr<Scene> makePage3();
+
 void registerPromoScenes(SceneManager& sm) {
-    (void)sm;  // the credits, catalogue and app-portal screens register here
+    sm.registerScene("page_3", makePage3);
 }
 
 }  // namespace tb
