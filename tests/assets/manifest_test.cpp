@@ -224,7 +224,9 @@ TEST_F(CodeNamesTest, EveryFileAShownSceneNamesExistsAndDecodesInProportion) {
         EXPECT_TRUE(listed.count(file)) << "not in the inventory";
         PngSize s = decodePng(dir_ + file);
         ASSERT_TRUE(s.ok) << "missing or undecodable: " << IMG_GetError();
-        if (n.w > 0 && n.h > 0) EXPECT_TRUE(sameAspect(s.w, s.h, n.w, n.h)) << s.w << "x" << s.h << " drawn " << n.w << "x" << n.h;
+        if (n.w > 0 && n.h > 0) {
+            EXPECT_TRUE(sameAspect(s.w, s.h, n.w, n.h)) << s.w << "x" << s.h << " drawn " << n.w << "x" << n.h;
+        }
     }
 
     auto* null = dynamic_cast<NullAudio*>(e_->audio.get());
