@@ -558,7 +558,13 @@ void logo(cairo_t* cr, double w, double h, const std::string& text) {
     double s = h / 724.0;
     cairo_save(cr);
     cairo_scale(cr, w / 1204.0, s);
-    cloud(cr, 602, 370, 600, 0.9);
+    // a fluffy cloud: one flat body and a row of puffs, drawn as one shape
+    cairo_push_group(cr);
+    ellipse(cr, 602, 430, 570, 170, pal::white);
+    const double puffs[][3] = {{170, 390, 130}, {330, 300, 180}, {560, 250, 210}, {800, 290, 190}, {1010, 380, 140}};
+    for (const auto& p : puffs) circle(cr, p[0], p[1], p[2], pal::white);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.9);
     cairo_restore(cr);
     TextStyle st = bold(pal::orange, h * 0.018, pal::white);
     st.shadow = true;
