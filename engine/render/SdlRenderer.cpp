@@ -444,6 +444,20 @@ private:
 
     // ---- drawing ----------------------------------------------------------
 
+    // A 1 x 1 white texture for rotated fills (freed with the renderer).
+    SDL_Texture* whiteTexture() {
+        if (!white_) {
+            white_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+            if (white_) {
+                const Uint32 px = 0xFFFFFFFFu;
+                SDL_UpdateTexture(white_, nullptr, &px, 4);
+                SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+            }
+        }
+        return white_;
+    }
+    SDL_Texture* white_ = nullptr;
+
     // One textured (or, with tex null, filled) quad: the local rectangle
     // (x0, y0)-(x1, y1) under m, showing the texture's part (u0, v0)-(u1, v1)
     // in pixels of that texture.
@@ -473,6 +487,30 @@ private:
                 SDL_RenderCopyF(r_, tex, &src, &dst);
             else
                 SDL_RenderCopyExF(r_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        // Rotated but not sheared: a rotated copy. SDL 2.26's software
+        // renderer crashes in SDL_RenderGeometry on rotated quads that reach
+        // outside the target, so geometry is kept for sheared quads only.
+        double e1x = p1.x - p0.x, e1y = p1.y - p0.y, e2x = p3.x - p0.x, e2y = p3.y - p0.y;
+        double len1 = std::hypot(e1x, e1y), len2 = std::hypot(e2x, e2y);
+        if (len1 <= 0 || len2 <= 0) return;
+        if (std::fabs(e1x * e2x + e1y * e2y) <= 1e-3 * len1 * len2) {
+            SDL_Texture* t = tex ? tex : whiteTexture();
+            if (!t) return;
+            SDL_Rect src{0, 0, 1, 1};
+            if (tex) {
+                src = {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)), 0, 0};
+                src.w = std::max(1, static_cast<int>(std::lround(u1)) - src.x);
+                src.h = std::max(1, static_cast<int>(std::lround(v1)) - src.y);
+            }
+            float cx = float((p0.x + p2.x) / 2), cy = float((p0.y + p2.y) / 2);
+            SDL_FRect dst{cx - float(len1 / 2), cy - float(len2 / 2), float(len1), float(len2)};
+            double angle = std::atan2(e1y, e1x) * 180.0 / M_PI;
+            bool mirrored = e1x * e2y - e1y * e2x < 0;
+            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(t, col.a);
+            SDL_RenderCopyExF(r_, t, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
             return;
         }
         SDL_Color c{col.r, col.g, col.b, col.a};
