@@ -114,10 +114,12 @@ protected:
     void onCreate(Group& view) override {
         gpButton_ = std::make_shared<Group>();
         gpButton_->name = "gpButton";
-        view.insert(gpButton_);
         loadSound("cover", "isi.mp3");
         addImage("Layer_1", "applist_bg.png", 2048, 1536, 1024, 768);
         buttonback_ = addImage("buttonback", "buttonnext.png", 196, 206, 1920, 1390);
+        // The button's group lives in the view too, so that it is on screen
+        // only with this scene.
+        view.insert(gpButton_);
         if (buttonback_) gpButton_->insert(buttonback_);
     }
 
