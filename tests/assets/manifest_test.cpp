@@ -60,8 +60,10 @@ TEST_F(AssetsTest, EveryInventoryRowIsMadeAndDecodesAtItsSize) {
             PngSize s = decodePng(p);
             ASSERT_TRUE(s.ok) << IMG_GetError();
             ASSERT_GT(r.frames, 1);
-            // frames side by side: equal whole frames, in proportion to the sheet
+            // frames side by side: equal whole frames of the recorded real size,
+            // in proportion to the sheet
             EXPECT_EQ(s.w % r.frames, 0) << s.w;
+            EXPECT_EQ(std::to_string(s.w / r.frames) + "x" + std::to_string(s.h), r.param);
             EXPECT_TRUE(sameAspect(s.w, s.h, double(r.w) * r.frames, r.h)) << s.w << "x" << s.h;
             EXPECT_TRUE(sameAspect(s.w / r.frames, s.h, r.w, r.h)) << "frame " << s.w / r.frames << "x" << s.h;
         } else if (r.folder == "audio") {

@@ -1,6 +1,5 @@
 #include "Inventory.h"
 
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -101,12 +100,14 @@ std::string readText(const std::string& path) {
 }
 
 SheetSize sheetSize(const Item& it) {
-    // Frames wider than 700 units are drawn at a third, the rest at two
-    // thirds: sharp enough for a short animation, and the sheets stay small.
-    double k = it.width > 700 ? 1.0 / 3 : 2.0 / 3;
-    SheetSize s;
-    s.frameW = static_cast<int>(std::lround(it.width * k));
-    s.frameH = static_cast<int>(std::lround(it.height * k));
+    // param "WxH": the real frame size in pixels; none: one pixel per unit
+    SheetSize s{it.width, it.height, 0, 0};
+    auto x = it.param.find('x');
+    int w = 0, h = 0;
+    if (x != std::string::npos && toInt(it.param.substr(0, x), w) && toInt(it.param.substr(x + 1), h) && w > 0 && h > 0) {
+        s.frameW = w;
+        s.frameH = h;
+    }
     s.width = s.frameW * it.frames;
     s.height = s.frameH;
     return s;

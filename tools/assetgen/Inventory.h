@@ -31,9 +31,9 @@ bool readProphets(const std::string& path, std::map<std::string, Prophet>& out, 
 // The whole file as text ("" when missing).
 std::string readText(const std::string& path);
 
-// Size of the sheet image that the generator really draws for a sprite (it
-// may be smaller than the sheet in canvas units; the engine cuts frames in
-// proportion).
+// Size of the sheet image that the generator really draws for a sprite: the
+// frame size in its param ("426x325"), which may be smaller than the frame
+// in canvas units (the engine cuts frames in proportion).
 struct SheetSize {
     int frameW, frameH, width, height;
 };
