@@ -457,6 +457,14 @@ private:
         return white_;
     }
     SDL_Texture* white_ = nullptr;
+    bool isSoftware() {
+        if (software_ < 0) {
+            SDL_RendererInfo info{};
+            software_ = (SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) ? 1 : 0;
+        }
+        return software_ == 1;
+    }
+    int software_ = -1;
 
     // One textured (or, with tex null, filled) quad: the local rectangle
     // (x0, y0)-(x1, y1) under m, showing the texture's part (u0, v0)-(u1, v1)
@@ -495,7 +503,10 @@ private:
         double e1x = p1.x - p0.x, e1y = p1.y - p0.y, e2x = p3.x - p0.x, e2y = p3.y - p0.y;
         double len1 = std::hypot(e1x, e1y), len2 = std::hypot(e2x, e2y);
         if (len1 <= 0 || len2 <= 0) return;
-        if (std::fabs(e1x * e2x + e1y * e2y) <= 1e-3 * len1 * len2) {
+        // On the software renderer a sheared quad is drawn as the nearest
+        // rotated copy too (a window stretched unevenly), rather than risk
+        // the crash.
+        if (std::fabs(e1x * e2x + e1y * e2y) <= 1e-3 * len1 * len2 || isSoftware()) {
             SDL_Texture* t = tex ? tex : whiteTexture();
             if (!t) return;
             SDL_Rect src{0, 0, 1, 1};
