@@ -150,7 +150,11 @@ protected:
             v->insert(scroll);
             v->insert(gpButton_);  // above the cards
         }
+        // The cards of an earlier show stay in the view, beneath, but only
+        // the new list takes the drags.
+        if (auto old = lastScroll_.lock()) old->detach();
         scroll->attach(E().input);
+        lastScroll_ = scroll;
         st->scroll = scroll;
         st->requests = requests_;
 
@@ -334,6 +338,7 @@ private:
 
     std::shared_ptr<Group> gpButton_;
     std::shared_ptr<ImageObject> buttonback_;
+    std::weak_ptr<ScrollView> lastScroll_;
     std::shared_ptr<std::vector<int>> requests_ = std::make_shared<std::vector<int>>();
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

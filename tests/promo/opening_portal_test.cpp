@@ -53,7 +53,7 @@ std::string pngBytes(int w, int h) {
 // The portal: the list's answer is set by each test; icons under /icons/.
 class Portal {
 public:
-    Portal() : png_(pngBytes(96, 80)) {
+    Portal() : png_(pngBytes(96, 80)), huge_(pngBytes(1100, 1000)) {
         svr_.Get("/apps/apportal.php/get_list", [this](const httplib::Request& rq, httplib::Response& r) {
             ++listRequests_;
             {
@@ -73,6 +73,9 @@ public:
         svr_.Get("/icons/missing.png", [](const httplib::Request&, httplib::Response& r) {
             r.status = 404;
             r.set_content("gone", "text/plain");
+        });
+        svr_.Get("/icons/huge.png", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_content(huge_, "image/png");
         });
         svr_.Get("/icons/page.png", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("<html>not a picture</html>", "image/png");
@@ -103,7 +106,7 @@ public:
     }
 
 private:
-    std::string png_;
+    std::string png_, huge_;
     httplib::Server svr_;
     int port_ = 0;
     std::mutex m_;
@@ -459,6 +462,7 @@ TEST_F(PortalTest, FailedIconLeavesSpinnerAndWorkingButton) {
     } cases[] = {
         {"not found", portal.icon("missing.png")},
         {"not a picture", portal.icon("page.png")},
+        {"more pixels than an icon needs", portal.icon("huge.png")},
         {"no server there", "http://127.0.0.1:1/icon.png"},
         {"a local file", "file:///etc/hostname"},
     };
@@ -633,15 +637,22 @@ TEST_F(PortalTest, AnswersAfterLeaving) {
 }
 
 TEST_F(PortalTest, EveryShowAsksAgain) {
-    portal.answer("[" + entry(portal.icon("ok.png"), "", "", "") + "]");
+    std::string body = "[";
+    for (int i = 1; i <= 7; ++i) body += std::string(i > 1 ? "," : "") + entry("", "", "", "");
+    portal.answer(body + "]");
     open();
     ASSERT_TRUE(eng->scenes.gotoScene("somewhere"));
     open();
     EXPECT_EQ(portal.listRequests(), 2);
-    EXPECT_EQ(countOf("data length: 1"), 2);
-    // The new cards are in the new scroll view, under the back button.
-    EXPECT_EQ(cards(), 1);
+    EXPECT_EQ(countOf("data length: 7"), 2);
+    // The new cards are in the new scroll view, under the back button, and
+    // it is the new list that a drag scrolls.
+    EXPECT_EQ(cards(), 7);
     EXPECT_EQ(view()->children().back()->name, "gpButton");
+    eng->input.touch(TouchPhase::Began, 1, 1024, 1200);
+    for (int k = 1; k <= 10; ++k) eng->input.touch(TouchPhase::Moved, 1, 1024, 1200 - 50 * k);
+    eng->input.touch(TouchPhase::Ended, 1, 1024, 700);
+    EXPECT_GT(scroll()->scrollY(), 400);
 }
 
 // ---- scrolling ---------------------------------------------------------------------
