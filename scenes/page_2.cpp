@@ -182,7 +182,7 @@ protected:
         loadSound("vonabi", "vonabi.mp3");
         loadSound("iwe", "iwe.mp3");
         loadSound("bismillah", "bismillah.mp3");
-        buildImages(*this, std::span<const ImageLayer>(&kBackground, 1));
+        addImage(kBackground.name, kBackground.file, kBackground.w, kBackground.h, kBackground.x, kBackground.y);
         buildImages(*this, kBubbles);
         buildImages(*this, kControls);
         sevenTaps_ = 0;
@@ -359,7 +359,7 @@ private:
 
     // Module state: kept from the fresh load across recycles.
     int sevenTaps_ = 0;      // taps on `tujuh`, again 0 at every create
-    int rockDirection_ = 0;  // the next swing: 0 to the left, 1 to the right
+    int rockDirection_ = 0;  // 0: the next swing goes to -30 degrees, 1: to +30
     Handle rockTimer_ = 0;
     std::array<Handle, 2> swings_{};
     int nextSwing_ = 0;
