@@ -21,6 +21,7 @@
 #include "engine/audio/Audio.h"
 #include "quiz/QuizPageData.h"
 #include "shell/SharedState.h"
+#include "shell/Settings.h"
 #include "shell/scene_list.h"
 
 namespace tb::assettest {
@@ -161,8 +162,14 @@ protected:
         e_ = std::make_unique<Engine>(opt);
         e_->console.setEcho(false);
         registerAllScenes(e_->scenes);
+        // The app-portal screen asks its web service for the list: keep that
+        // on this machine (nothing listens on port 9, so it fails at once).
+        Settings st = defaultSettings();
+        st.portalBase = "http://127.0.0.1:9/";
+        setSettings(st);
     }
     void TearDown() override {
+        setSettings(defaultSettings());
         e_.reset();
         std::error_code ec;
         fs::remove_all(docs_, ec);
