@@ -272,6 +272,50 @@ TEST(FlowEndScreens, SuccessTweensStartAfterTheirDelay) {
     EXPECT_FALSE(run.audio().isActive(9));
 }
 
+// The game's own jingle and voice are over before their screens leave, so
+// these run without sound files and every sound lasts a minute: whatever
+// still plays when the screen goes is cut, its channel stopped before the
+// sound is let go.
+TEST(FlowEndScreens, ASoundStillPlayingIsCutWhenTheScreenLeaves) {
+    struct Case {
+        const char* screen;
+        const char* file;
+        int channel;
+        double leavesAtMs;
+    };
+    const Case cases[] = {
+        {"page_berhasil", "audio/berhasil.mp3", 9, 3000},
+        {"page_cobalagi", "audio/cobalagi.mp3", 10, 4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        FlowRun run(1700000000, "/nonexistent/");
+        run.audio().defaultLengthMs = 60000;
+        if (std::string(c.screen) == "page_berhasil") {
+            run.toFirstPage();
+            for (int i = 0; i < kQuizPageCount; ++i) run.solvePage();
+        } else {
+            run.loseAt(2);
+        }
+        ASSERT_EQ(run.current(), c.screen);
+        run.advanceToAfterShow(c.screen, c.leavesAtMs - 20);
+        ASSERT_TRUE(run.audio().isActive(c.channel)) << "still sounding just before the change";
+        run.advanceToAfterShow(c.screen, c.leavesAtMs + 20);
+        ASSERT_EQ(run.current(), "page_score");
+        EXPECT_FALSE(run.audio().isActive(c.channel));
+        // The last release is the hide's (the try-again screen is built
+        // twice on its way in and lets go of its first sound then).
+        const auto& calls = run.audio().calls;
+        auto release = std::find_if(calls.rbegin(), calls.rend(),
+                                    [&](const AudioCall& a) { return a.op == "release" && a.file == c.file; });
+        ASSERT_NE(release, calls.rend());
+        auto stop = std::find_if(release, calls.rend(),
+                                 [&](const AudioCall& a) { return a.op == "stop" && a.channel == c.channel; });
+        ASSERT_NE(stop, calls.rend()) << "channel stopped before its sound is released";
+        EXPECT_GE(stop->atMs, release->atMs - 1) << "stopped by the hide, not long before";
+    }
+}
+
 // Whether the game ended by a wrong letter or by the time, at any stage.
 TEST(FlowEndScreens, FailGamesOnEveryVisitOfTryAgain) {
     FlowRun run;
