@@ -1,5 +1,7 @@
 #include "shell/GameScene.h"
 
+#include <algorithm>
+
 #include "engine/system/Files.h"
 
 namespace tb {
@@ -189,6 +191,7 @@ void GameScene::loadSound(const std::string& key, const std::string& file) {
     // earlier sound once the new one holds the decoded data.
     auto it = sounds.find(key);
     if (it != sounds.end() && it->second != id) audio.release(it->second);
+    if (std::find(soundOrder_.begin(), soundOrder_.end(), key) == soundOrder_.end()) soundOrder_.push_back(key);
     sounds[key] = id;
     // The auto-advance rule, kept as the game has always had it: kAutoPlay is
     // compared in seconds (times 1000) but raised in milliseconds.
@@ -216,8 +219,16 @@ void GameScene::stopChannels(const std::vector<int>& channels) {
 
 void GameScene::releaseSounds() {
     auto& audio = *E().audio;
+    // In the order the scene loaded them.
+    for (const std::string& key : soundOrder_) {
+        auto it = sounds.find(key);
+        if (it == sounds.end()) continue;  // the scene let it go itself
+        audio.release(it->second);
+        sounds.erase(it);
+    }
     for (const auto& [key, id] : sounds) audio.release(id);
     sounds.clear();
+    soundOrder_.clear();
 }
 
 // ---- motion through the registries ---------------------------------------------

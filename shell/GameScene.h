@@ -112,6 +112,11 @@ protected:
     virtual void onShow(Phase p) {}
     virtual void onHide(Phase p) {}
     void seedRandom();
+
+private:
+    // Sound keys in the order they were loaded: the hide clean-up releases
+    // them in this order.
+    std::vector<std::string> soundOrder_;
 };
 
 // Shorthand for the engine services the scenes use.

@@ -384,6 +384,48 @@ TEST(QuizPageHide, Page5StopsChannelsOneToFiveOnly) {
     EXPECT_TRUE(run.audio()->isActive(6));
 }
 
+// The five sounds go in the order create loaded them, on every page.
+TEST(QuizPageHide, SoundsAreReleasedInTheOrderTheyWereLoaded) {
+    for (int page : {4, 5}) {
+        SCOPED_TRACE(page);
+        QuizPageRun run(QuizPageRun::orderStartingWith(page));
+        run.start();
+        ASSERT_NE(run.audio(), nullptr);
+        const size_t from = run.audio()->calls.size();
+        run.tapKeys("QWZ");
+        ASSERT_EQ(run.current(), "page_cobalagi");
+        std::vector<std::string> released;
+        for (size_t i = from; i < run.audio()->calls.size(); ++i)
+            if (run.audio()->calls[i].op == "release") released.push_back(run.audio()->calls[i].file);
+        EXPECT_EQ(released, (std::vector<std::string>{"audio/isi.mp3", "audio/soundA.wav", "audio/soundlampu.wav",
+                                                      "audio/kbenar.mp3", "audio/ksalah.mp3"}));
+    }
+}
+
+// The game never shows a quiz page again without building it afresh, but a
+// page brought back straight after its hide (as a test's scene switch can)
+// must not touch the sounds that hide let go: nothing is played or released
+// a second time.
+TEST(QuizPageHide, ShownAgainWithoutCreateTouchesNoReleasedSound) {
+    QuizPageRun run(QuizPageRun::orderStartingWith(4));
+    run.start();
+    ASSERT_NE(run.audio(), nullptr);
+    auto& sm = run.engine().scenes;
+    ASSERT_TRUE(sm.gotoScene("page_berhasil"));  // a stand-in: it recycles nothing
+    ASSERT_TRUE(sm.hasView("page_4"));
+    const size_t from = run.audio()->calls.size();
+    ASSERT_TRUE(sm.gotoScene("page_4"));
+    run.tapKeys("MN");
+    run.tapHelp();
+    run.tapInfo();
+    ASSERT_TRUE(sm.gotoScene("page_berhasil"));
+    for (size_t i = from; i < run.audio()->calls.size(); ++i) {
+        const AudioCall& a = run.audio()->calls[i];
+        EXPECT_NE(a.op, "play") << a.file << " on channel " << a.channel;
+        EXPECT_NE(a.op, "release") << a.file;
+    }
+}
+
 // ---- a page reached without a page order ------------------------------------------------
 
 TEST(QuizPageOrder, WithoutAnOrderThePagePlaysAndItsSolveLeadsHome) {
