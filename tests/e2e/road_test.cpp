@@ -158,15 +158,20 @@ TEST(E2eRoad, BackKeyAlertNoThenYes) {
     // While the alert is shown the game start goes on to its first page.
     g.advance(5600);
     GameState s = g.state();
-    EXPECT_NE(quizPageOf(s.scene), 0) << s.scene;
+    const int page = quizPageOf(s.scene);
+    ASSERT_NE(page, 0) << s.scene;
     EXPECT_EQ(g.send("alert 1"), "@ ok");
     EXPECT_EQ(g.send("alert 1"), "@ error no alert on screen");
     g.advance(1000);
     EXPECT_EQ(g.state().mundur, 59);
+    const std::vector<std::string> want = {"sekarang0", "1", quizRecord(page).prophetName,
+                                           "Table listener called 1 time(s)", "59"};
+    EXPECT_EQ(g.allLines(), want);
     g.key("back", "up");
     EXPECT_EQ(g.send("alert 2"), "@ exit");
     EXPECT_EQ(g.wait(), 0);
     EXPECT_TRUE(g.exited());
+    EXPECT_EQ(g.allLines(), want) << "nothing after YES";
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ def click(cx, cy):
     x, y = int(cx * win_w / 2048), int(cy * win_h / 1536)
     x11.XWarpPointer(dpy, 0, window, 0, 0, 0, 0, x, y)
     x11.XSync(dpy, 0)
-    time.sleep(0.03)
+    time.sleep(0.012)
     for kind, mask, state in ((ButtonPress, ButtonPressMask, 0), (ButtonRelease, ButtonReleaseMask, Button1Mask)):
         ev = XEvent()
         b = ev.xbutton
@@ -181,7 +181,7 @@ def click(cx, cy):
         b.state, b.button, b.same_screen = state, 1, 1
         x11.XSendEvent(dpy, window, 1, mask, ctypes.byref(ev))
         x11.XFlush(dpy)
-        time.sleep(0.03)
+        time.sleep(0.012)
 
 def wait_line(pred, timeout, start=0):
     """Index of the first line from `start` on that pred accepts."""
