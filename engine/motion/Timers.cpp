@@ -4,6 +4,12 @@
 
 namespace tb {
 
+namespace {
+// Frame times are sums of a third of a millisecond: a timer due at the end of
+// a frame may come out a hair later in floating point, and must still fire.
+constexpr double kDueSlackMs = 1e-6;
+}  // namespace
+
 Handle Timers::start(double delayMs, Callback cb, int iterations) {
     Handle h = next_++;
     double d = std::max(0.0, delayMs);
@@ -25,7 +31,7 @@ void Timers::update(double nowMs) {
         auto best = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it) {
             const Entry& e = it->second;
-            if (e.order >= startedBefore || e.skipPass == pass_ || e.due > nowMs) continue;
+            if (e.order >= startedBefore || e.skipPass == pass_ || e.due > nowMs + kDueSlackMs) continue;
             if (best == timers_.end() || e.due < best->second.due ||
                 (e.due == best->second.due && e.order < best->second.order))
                 best = it;

@@ -70,12 +70,13 @@ void Transitions::update(double nowMs) {
             continue;
         }
         if (!it.started) {
-            if (nowMs < it.startMs) continue;
+            if (nowMs < it.startMs - 1e-6) continue;
             it.from = read(*obj, it.to);  // start values when the delay runs out
             it.started = true;
         }
         double k = it.timeMs > 0 ? (nowMs - it.startMs) / it.timeMs : 1;
-        if (k >= 1) {
+        // A hair short of the end in floating point counts as the end.
+        if (k >= 1 - 1e-9) {
             apply(*obj, it.from, it.to, 1);
             auto done = std::move(it.onComplete);
             items_.erase(found);

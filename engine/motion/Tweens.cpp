@@ -76,14 +76,14 @@ void Tweens::update(double nowMs) {
             continue;
         }
         if (!it.started) {
-            if (nowMs < it.startMs) continue;
+            if (nowMs < it.startMs - 1e-6) continue;
             it.from = Transitions::read(*obj, it.to);  // start values when the delay runs out
             it.started = true;
         }
-        double elapsed = nowMs - it.startMs;
+        double elapsed = std::max(0.0, nowMs - it.startMs);
         if (it.repeat >= 0) {
             double total = it.passMs * (it.repeat + 1);
-            if (elapsed >= total) {
+            if (elapsed >= total - 1e-6) {
                 // The last pass ends at its far end: backwards when it was reflected.
                 bool backwards = it.reflect && (it.repeat % 2 == 1);
                 Transitions::apply(*obj, it.from, it.to, backwards ? 0 : 1);

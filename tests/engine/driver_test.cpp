@@ -217,6 +217,47 @@ TEST(EngineClock, WholeFramesWithoutDriftAndTheVirtualWallClock) {
     EXPECT_EQ(e.clock.wallSeconds(), 1700000000 + 3600);
 }
 
+// Whatever frame a timer, a transition or a tween starts on, what is due at
+// the end of an advance of its length happens within that advance.
+TEST(EngineClock, DueAtTheEndOfAnAdvanceFromAnyStartingFrame) {
+    Engine e(headless());
+    auto r = newRect(e.stage.root(), 0, 0, 10, 10);
+    const double delays[] = {100, 250, 500, 1000, 1500, 3000};
+    int timersLate = 0, delayedLate = 0, transitionsLate = 0, tweensLate = 0;
+    for (int start = 0; start < 30; ++start) {
+        for (double d : delays) {
+            bool timer = false, trans = false, tween = false;
+            e.timers.start(d, [&](const TimerEvent&) { timer = true; });
+            TransitionOptions to;
+            to.timeMs = d;
+            to.onComplete = [&](DisplayObject&) { trans = true; };
+            e.transitions.to(r, Props{.x = 100.0}, to);
+            TweenOptions tw;
+            tw.seconds = d / 1000;
+            tw.onComplete = [&](DisplayObject&) { tween = true; };
+            e.tweens.to(r, Props{.y = 50.0}, tw);
+            // A transition whose delay ends with the advance has started by then.
+            auto late = newRect(e.stage.root(), 0, 0, 10, 10);
+            TransitionOptions delayed;
+            delayed.delayMs = d;
+            delayed.timeMs = 0;
+            e.transitions.to(late, Props{.alpha = 0.0}, delayed);
+            e.advance(d);
+            timersLate += !timer;
+            transitionsLate += !trans;
+            tweensLate += !tween;
+            delayedLate += late->alpha == 1;
+            late->removeSelf();
+            r->x = r->y = 0;
+        }
+        e.frame(false);
+    }
+    EXPECT_EQ(timersLate, 0);
+    EXPECT_EQ(transitionsLate, 0);
+    EXPECT_EQ(tweensLate, 0);
+    EXPECT_EQ(delayedLate, 0);
+}
+
 TEST(EngineInput, AnAlertTakesEveryTap) {
     Engine e(headless());
     int under = 0;
