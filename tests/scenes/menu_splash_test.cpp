@@ -28,19 +28,29 @@ TEST_F(Splash, ShownTwoSecondsAfterLaunch) {
 }
 
 // The cat stays unseen until the opening picture has shrunk; at step A it
-// shows playing "testing", and at step B it plays "kadua".
+// shows playing "testing" from its first frame, and at step B it plays
+// "kadua" from frame 5 and stays on frame 11 when done.
 TEST_F(Splash, TimelineAtItsInstants) {
     struct Instant {
         double ms;
         double catAlpha, firstAlpha;
         double logoX;  // the imprint's centre x
         const char* catRun;
+        int minFrame, maxFrame;  // frame of the sheet; 0: not looked at
+        bool playing;            // looked at where the frame is
     };
     // Step A falls at 1800 ms, step B at 2850 ms (each a frame later at most).
+    // "testing" runs 14 frames in 1000 ms, "kadua" 7 frames in 1000 ms.
     const Instant table[] = {
-        {0, 0, 1, 2671, "testing"},      {900, 0, 1, 2671, "testing"}, {1500, 0, 1, 2671, "testing"},
-        {1780, 0, 1, 2671, "testing"},   {1840, 1, 0, 2671, "testing"}, {2600, 1, 0, 2671, "testing"},
-        {2890, 1, 0, 608 + 446, "kadua"}, {5000, 1, 0, 608 + 446, "kadua"},
+        {0, 0, 1, 2671, "testing", 0, 0, false},
+        {900, 0, 1, 2671, "testing", 0, 0, false},
+        {1500, 0, 1, 2671, "testing", 0, 0, false},
+        {1780, 0, 1, 2671, "testing", 0, 0, false},
+        {1840, 1, 0, 2671, "testing", 1, 1, true},
+        {2600, 1, 0, 2671, "testing", 11, 12, true},
+        {2890, 1, 0, 608 + 446, "kadua", 5, 5, true},
+        {3500, 1, 0, 608 + 446, "kadua", 9, 9, true},
+        {5000, 1, 0, 608 + 446, "kadua", 11, 11, false},
     };
     for (const auto& i : table) {
         at(i.ms);
@@ -50,6 +60,10 @@ TEST_F(Splash, TimelineAtItsInstants) {
         EXPECT_EQ(l("first")->alpha, i.firstAlpha);
         EXPECT_NEAR(l("VOQLOGO")->x, i.logoX, 0.01);
         EXPECT_EQ(cat()->sequence(), i.catRun);
+        if (i.minFrame == 0) continue;
+        EXPECT_GE(cat()->frame(), i.minFrame);
+        EXPECT_LE(cat()->frame(), i.maxFrame);
+        EXPECT_EQ(cat()->isPlaying(), i.playing);
     }
 }
 
@@ -113,6 +127,41 @@ TEST_F(Splash, MenuAboutSevenAndAHalfSecondsAfterShow) {
     EXPECT_FALSE(run->engine().scenes.hasView("page_1"));
     EXPECT_NE(run->audio().playing(1), "audio/cat.mp3");
     EXPECT_NE(run->audio().playing(7), "audio/wut.mp3");
+}
+
+// Both sounds are short and have ended long before the hide, so they are
+// started again, looping, just before it: the hide stops each channel
+// before it lets go of the sound.
+TEST_F(Splash, HideCutsSoundsStillPlaying) {
+    at(7300);
+    auto* splash = run->scene("page_1");
+    ASSERT_NE(splash, nullptr);
+    splash->playSound("meong", 1, -1);
+    splash->playSound("wut", 7, -1);
+    ASSERT_TRUE(run->audio().isActive(1));
+    ASSERT_TRUE(run->audio().isActive(7));
+    const std::size_t mark = run->audio().calls.size();
+    bool quietAtHide = false;
+    run->onEvent("page_1 hide did", [&] { quietAtHide = !run->audio().isActive(1) && !run->audio().isActive(7); });
+    at(7650);
+    ASSERT_EQ(run->current(), "page_2");
+    EXPECT_TRUE(quietAtHide);
+    struct Cut {
+        int channel;
+        const char* file;
+    };
+    for (const Cut c : {Cut{1, "audio/cat.mp3"}, Cut{7, "audio/wut.mp3"}}) {
+        SCOPED_TRACE(c.file);
+        std::ptrdiff_t stopAt = -1, releaseAt = -1;
+        const auto& calls = run->audio().calls;
+        for (std::size_t k = mark; k < calls.size(); ++k) {
+            if (stopAt < 0 && calls[k].op == "stop" && calls[k].channel == c.channel) stopAt = k;
+            if (releaseAt < 0 && calls[k].op == "release" && calls[k].file == c.file) releaseAt = k;
+        }
+        ASSERT_GE(stopAt, 0);
+        ASSERT_GE(releaseAt, 0);
+        EXPECT_LT(stopAt, releaseAt);
+    }
 }
 
 TEST_F(Splash, TapsAndTouchesDoNothing) {
