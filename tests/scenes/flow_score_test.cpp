@@ -25,6 +25,11 @@ TEST(FlowScore, ShowsScoreMusicAndPulsingLogo) {
     toScoreScreen(run);
     auto* score = run.scene("page_score");
     EXPECT_EQ(score->layerAs<TextObject>("scores")->text, "450");
+    // Logged after a failure too, with the score as the screen shows it.
+    auto events = run.analytics();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["event"], "gamePuzzleSuccess");
+    EXPECT_EQ(events.back()["params"], (nlohmann::json{{"level", "Hard"}, {"yourScore", "450"}}));
     auto music = std::find_if(run.audio().calls.begin(), run.audio().calls.end(),
                               [](const AudioCall& c) { return c.op == "play" && c.file == "audio/nabii.mp3"; });
     ASSERT_NE(music, run.audio().calls.end());
