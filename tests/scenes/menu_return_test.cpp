@@ -90,12 +90,15 @@ TEST(MenuLife, NeighboursAndThePurgeAfterAGame) {
         MenuRun run;
         auto& sm = run.engine().scenes;
         run.go("page_2");
+        sm.load("page_score");  // its own fresh load purges what is hidden
         run.go("page_3");
         sm.load("page_4");
         if (c.gamePlayed) timerID() = CountdownHandle{true, 0};
         run.go("page_2");
         EXPECT_FALSE(sm.hasView("page_3"));
         EXPECT_EQ(sm.isHeld("page_3"), c.othersHeld);
+        EXPECT_FALSE(sm.hasView("page_score"));
+        EXPECT_EQ(sm.isHeld("page_score"), c.othersHeld);
         EXPECT_EQ(sm.isHeld("page_4"), c.othersHeld);
         EXPECT_EQ(sm.hasView("page_4"), c.othersHeld);
         EXPECT_TRUE(sm.hasView("page_2"));

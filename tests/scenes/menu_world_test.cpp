@@ -199,6 +199,23 @@ TEST_F(MenuWorld, PlayButtonRocks) {
     EXPECT_LE(hi, 30.0001);
 }
 
+// The swing direction lives with the module: after one swing to -30 before
+// leaving for the credits, the first swing after the return goes to +30.
+TEST_F(MenuWorld, RockingDirectionCarriesOverTheReturn) {
+    run->tap(kCredits);  // shown 1000 ms later, before the second swing
+    run->advanceToAfterShow("page_2", 700);
+    ASSERT_LT(l("play")->rotation, 0);
+    run->advance(300 + 2 * kFrameMs);
+    ASSERT_EQ(run->current(), "page_3");
+    run->tap(kHome);
+    run->advance(1000 + 2 * kFrameMs);
+    ASSERT_EQ(run->current(), "page_2");
+    auto play = l("play");
+    EXPECT_EQ(play->rotation, 0);  // built afresh
+    run->advanceToAfterShow("page_2", 1100);
+    EXPECT_GT(play->rotation, 5);
+}
+
 TEST_F(MenuWorld, LogoBreathes) {
     auto logo = l("logo");
     run->advanceToAfterShow("page_2", 1600);
