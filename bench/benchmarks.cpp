@@ -6,9 +6,6 @@
 // prints Google Benchmark's own report and then one summary table (also
 // written to FILE).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,8 +20,6 @@
 
 #include "bench/bench_game.h"
 #include "shell/SharedState.h"
-
-extern char** environ;
 
 namespace tb::bench {
 namespace {
@@ -176,43 +171,52 @@ BENCHMARK(BM_Startup)->Iterations(10)->Repetitions(3)->UseManualTime()->Unit(ben
 void BM_WholeGame(benchmark::State& st) {
     double virtualMs = 0, realNs = 0;
     for (auto _ : st) {
-        st.PauseTiming();
         Game g(Game::Mode::Headless);
-        st.ResumeTiming();
         auto t0 = Clock::now();
         if (!g.winGame(true)) {
             st.SkipWithError(("the game was not won; on " + g.current()).c_str());
             return;
         }
-        realNs += sinceNs(t0);
+        const double ns = sinceNs(t0);
+        st.SetIterationTime(ns / 1e9);
+        realNs += ns;
         virtualMs += g.engine().clock.nowMs();
-        st.PauseTiming();
     }
-    st.ResumeTiming();
-    st.counters["virtual_s"] = virtualMs / 1000 / st.iterations();
+    st.counters["virtual_s"] = virtualMs / 1000 / double(st.iterations());
     st.counters["speedup"] = realNs > 0 ? virtualMs * 1e6 / realNs : 0;
 }
-BENCHMARK(BM_WholeGame)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeGame)->Iterations(3)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- memory ---------------------------------------------------------------------
 
-// A whole won game drawn frame by frame with the software renderer, in a
-// child process of its own so that nothing else counts; its peak resident
-// memory in MB.
-double peakMemoryOfAGame(const char* self) {
-    pid_t pid;
-    char arg0[] = "tb_bench", arg1[] = "--tb-whole-game-child";
-    char* argv[] = {arg0, arg1, nullptr};
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    rusage ru{};
-    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return ru.ru_maxrss / 1024.0;
+// A whole won game drawn frame by frame with the software renderer (or
+// headless), in a child process of its own so that nothing else counts; its
+// peak resident memory in MB, as the child itself reads it at the end.
+double peakMemoryOfAGame(bool drawn) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return -1;
+    self[n] = '\0';
+    const std::string cmd =
+        std::string("'") + self + "' --tb-whole-game-child " + (drawn ? "drawn" : "headless") + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    long kb = -1;
+    if (std::fscanf(p, "%ld", &kb) != 1) kb = -1;
+    return pclose(p) == 0 && kb > 0 ? kb / 1024.0 : -1;
 }
 
-int wholeGameChild() {
-    Game g(Game::Mode::Software);
-    return g.winGame(true) ? 0 : 1;
+int wholeGameChild(bool drawn) {
+    bool won;
+    {
+        Game g(drawn ? Game::Mode::Software : Game::Mode::Headless);
+        won = g.winGame(true);
+    }
+    // The high-water mark of this process's memory (VmHWM, in kB).
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) std::printf("%ld\n", std::strtol(line.c_str() + 6, nullptr, 10));
+    return won ? 0 : 1;
 }
 
 // ---- the table ------------------------------------------------------------------
@@ -257,7 +261,7 @@ std::string num(double v, int decimals) {
 
 std::string verdict(bool measured, bool met) { return !measured ? "-" : met ? "met" : "missed"; }
 
-std::string table(const Collector& c, double peakMb) {
+std::string table(const Collector& c, double peakMb, double headlessPeakMb) {
     std::ostringstream t;
     t << "| measure | figure | goal | |\n|---|---|---|---|\n";
     const struct {
@@ -296,6 +300,8 @@ std::string table(const Collector& c, double peakMb) {
       << num(speed, 0) << " x real time | >= 500 x | " << verdict(speed >= 0, speed >= 500) << " |\n";
     t << "| peak resident memory over a whole won game, drawn every frame | " << num(peakMb, 0)
       << " MB | <= 250 MB | " << verdict(peakMb >= 0, peakMb >= 0 && peakMb <= 250) << " |\n";
+    t << "| peak resident memory over a whole won game, headless (nothing decoded) | " << num(headlessPeakMb, 0)
+      << " MB | - | - |\n";
     return t.str();
 }
 
@@ -305,7 +311,8 @@ std::string table(const Collector& c, double peakMb) {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (argc > 1 && std::strcmp(argv[1], "--tb-whole-game-child") == 0) return tb::bench::wholeGameChild();
+    if (argc > 2 && std::strcmp(argv[1], "--tb-whole-game-child") == 0)
+        return tb::bench::wholeGameChild(std::strcmp(argv[2], "drawn") == 0);
     std::string tableFile;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
@@ -319,8 +326,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     tb::bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    const double peak = tb::bench::peakMemoryOfAGame("/proc/self/exe");
-    const std::string t = tb::bench::table(collector, peak);
+    const double peak = tb::bench::peakMemoryOfAGame(true);
+    const double headlessPeak = tb::bench::peakMemoryOfAGame(false);
+    const std::string t = tb::bench::table(collector, peak, headlessPeak);
     std::cout << "\n" << t << std::flush;
     if (!tableFile.empty()) std::ofstream(tableFile) << t;
     benchmark::Shutdown();
