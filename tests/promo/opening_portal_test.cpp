@@ -311,7 +311,10 @@ TEST_F(PortalTest, SevenAppsGiveSevenCardsAtTheGridPlaces) {
     EXPECT_EQ(inScroll("applist_4")->y - 315, 846);
 
     // The icons fade in over 150 ms; the spinners make one turn, 100 ms in.
-    eng->advance(1200);
+    for (int i = 1; i <= 7; ++i) EXPECT_LT(inScroll("app_" + std::to_string(i))->alpha, 0.5) << i;
+    eng->advance(150);
+    for (int i = 1; i <= 7; ++i) EXPECT_DOUBLE_EQ(inScroll("app_" + std::to_string(i))->alpha, 1) << i;
+    eng->advance(1050);
     for (int i = 1; i <= 7; ++i) {
         EXPECT_DOUBLE_EQ(inScroll("app_" + std::to_string(i))->alpha, 1);
         EXPECT_DOUBLE_EQ(inScroll("applist_load_" + std::to_string(i))->rotation, 360);
@@ -365,18 +368,26 @@ TEST_F(PortalTest, BadAnswersLeaveNoCardsAndTheBackButtonWorks) {
         std::string body;
         int status;
         bool loaded;  // "App data loaded" (else "Network error!")
+        std::string base = "";  // another portal address than the test's
     } cases[] = {
         {"malformed JSON", "[{\"app_icon_url\": ", 200, true},
         {"an object, not a list", "{\"app_icon_url\":\"x\"}", 200, true},
         {"a number", "42", 200, true},
+        {"nested far too deep", "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}", 200, true},
         {"not found", "[]", 404, false},
         {"server error", "[{}]", 500, false},
         {"a body above the cap", "[" + std::string(600 * 1024, ' ') + "]", 200, false},
+        {"no server there", "[]", 200, false, "http://127.0.0.1:1/apps/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
+        if (!c.base.empty()) {
+            Settings s = settings();
+            s.portalBase = c.base;
+            setSettings(s);
+        }
         portal.answer(c.body, c.status);
         open();
         EXPECT_EQ(printed("App data loaded"), c.loaded);
@@ -384,9 +395,13 @@ TEST_F(PortalTest, BadAnswersLeaveNoCardsAndTheBackButtonWorks) {
         EXPECT_FALSE(anyStartsWith("data length: "));
         EXPECT_EQ(cards(), 0);
         ASSERT_NE(layerOf("Layer_1"), nullptr);
+        // The back button still leads to the menu, 900 ms on, with the fade.
         tapBack();
-        eng->advance(950);
+        eng->advance(850);
+        EXPECT_EQ(eng->scenes.current(), "opening");
+        eng->advance(100);
         EXPECT_EQ(eng->scenes.current(), "page_2");
+        EXPECT_GT(eng->scenes.fadeCover(eng->clock.nowMs()), 0);
     }
 }
 
@@ -574,6 +589,21 @@ TEST_F(PortalTest, BackGoesToTheMenuWithTheFade) {
                             [](const AudioCall& c) { return c.op == "release" && c.file == "audio/isi.mp3"; }));
     eng->advance(5000);
     EXPECT_EQ(menuLog().shown, 1);
+}
+
+// A second tap on back while the first is pending: one change, 900 ms
+// after the first tap.
+TEST_F(PortalTest, SecondBackTapChangesSceneOnce) {
+    portal.answer("[]");
+    open();
+    tapBack();
+    eng->advance(400);
+    tapBack();
+    eng->advance(510);
+    EXPECT_EQ(eng->scenes.current(), "page_2");
+    eng->advance(2000);
+    EXPECT_EQ(menuLog().shown, 1);
+    EXPECT_EQ(menuLog().created, 1);
 }
 
 TEST_F(PortalTest, MenuPreloadCancelledWhenLeftEarly) {
