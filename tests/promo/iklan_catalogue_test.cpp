@@ -451,4 +451,23 @@ TEST_F(CatalogueTest, ShowAgainResetsTheExitButton) {
     EXPECT_EQ(menu().shown, 2);
 }
 
+// Show resets only the exit button: the tab that was chosen and the story
+// window's scroll are as they were left.
+TEST_F(CatalogueTest, ShowAgainKeepsTheTabAndTheScroll) {
+    show();
+    tapLayer("storypop");
+    window()->scrollTo(300);
+    tapLayer("exitpop");
+    eng->advance(600);
+    ASSERT_EQ(eng->scenes.current(), "page_2");
+    show();
+    EXPECT_EQ(tabShown(), "gpStoryBook");
+    EXPECT_EQ(selectedShown(), "storyhover");
+    EXPECT_EQ(window()->scrollY(), 300);
+    const std::size_t before = eng->system->openedURLs.size();
+    tapLayer("storybook13");
+    ASSERT_EQ(eng->system->openedURLs.size(), before + 1);
+    EXPECT_EQ(eng->system->openedURLs.back(), catalogueAddress("story", 13));
+}
+
 }  // namespace
