@@ -14,7 +14,7 @@ deps:
 	    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >&2; \
 	  else \
 	    echo "Missing packages. Run:" >&2; \
-	    echo "  sudo apt-get install -y $$missing" >&2; exit 1; \
+	    echo "  sudo apt-get update && sudo apt-get install -y $$missing" >&2; exit 1; \
 	  fi; \
 	fi
 
