@@ -98,6 +98,29 @@ TEST_F(Credits, BubblesFallUnderWeakGravity) {
     EXPECT_NEAR(bubble->x, 930, 0.5);
 }
 
+// Bounce 1: the bubbles do not settle on the strip; after their first fall
+// they rise again into the upper half of the canvas, and half a minute on
+// they are still moving.
+TEST_F(Credits, BubblesKeepBouncing) {
+    const char* bubbles[] = {"delapanbelas", "dualima", "duasatu", "limabelas",
+                             "sebelas",      "sembilan", "sepuluh", "tigabelas"};
+    double topAfterFall = kCanvasH;  // the highest bubble, from 8 s to 20 s
+    double slowest = 1e9;            // mean speed, sampled each second from 20 s to 40 s
+    for (int sec = 1; sec <= 40; ++sec) {
+        run->advanceToAfterShow("page_3", sec * 1000.0);
+        double speed = 0, top = kCanvasH;
+        for (const char* n : bubbles) {
+            const Point v = run->engine().physics.velocity(*l(n));
+            speed += std::hypot(v.x, v.y) / 8;
+            top = std::min(top, l(n)->y);
+        }
+        if (sec >= 8 && sec <= 20) topAfterFall = std::min(topAfterFall, top);
+        if (sec >= 20) slowest = std::min(slowest, speed);
+    }
+    EXPECT_LT(topAfterFall, kCanvasH / 3);
+    EXPECT_GT(slowest, 20);
+}
+
 TEST_F(Credits, BubblesStayOnTheCanvasForAMinute) {
     const char* bodies[] = {"delapanbelas", "dualima", "duasatu", "limabelas", "satu",
                             "sebelas",      "sembilan", "sepuluh", "tigabelas"};
