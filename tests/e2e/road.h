@@ -122,6 +122,17 @@ public:
         EXPECT_EQ(s.mundur, mundur);
         expected.push_back(std::to_string(t));
         expected.push_back(record().prophetName);
+        msOnPage_ = 0;
+        ticksOnPage_ = 0;
+    }
+
+    // Time on the quiz page on screen: its countdown ticks every whole
+    // second since its show (a tick due with a scene change comes first, as
+    // it was started first).
+    void wait(double ms) {
+        g_.advance(ms);
+        msOnPage_ += ms;
+        while (mundur > 0 && (ticksOnPage_ + 1) * 1000.0 <= msOnPage_ + 1e-6) tick(++ticksOnPage_);
     }
 
     const QuizPageData& record() { return quizRecord(quizPageOf(scene_ = g_.state().scene)); }
@@ -130,12 +141,9 @@ public:
     // and lands on the next scene 1000 ms later.
     void spellPage(double waitMs = 100) {
         const QuizPageData& r = record();
-        g_.advance(waitMs);
+        wait(waitMs);
         for (char c : rightLetters(r)) tap(keyPlace(c));
-        g_.advance(1000);
-        // The ticks of this page: every whole second since its show.
-        const int ticks = static_cast<int>((waitMs + 1000) / 1000);
-        for (int k = 1; k <= ticks; ++k) tick(k);
+        wait(1000);
         score += 100;
         if (stage < kPages) {
             g_.advance(2 * kFrameMs);
@@ -148,17 +156,16 @@ public:
         const QuizPageData& r = record();
         std::string wrong = wrongLetters(r, 3);
         ASSERT_EQ(wrong.size(), 3u);
-        g_.advance(100);
+        wait(100);
         for (char c : wrong) tap(keyPlace(c));
-        g_.advance(2 * kFrameMs);
+        wait(2 * kFrameMs);
         EXPECT_EQ(g_.state().scene, "page_cobalagi");
     }
 
     // Lets the countdown run out on the page on screen.
     void waitForTimeout() {
-        const int left = mundur;
-        g_.advance(left * 1000.0 + 2 * kFrameMs);
-        for (int k = 1; k <= left; ++k) tick(k);
+        wait(mundur * 1000.0 + 2 * kFrameMs);
+        EXPECT_EQ(mundur, 0);
         EXPECT_EQ(g_.state().scene, "page_cobalagi");
     }
 
@@ -209,6 +216,8 @@ private:
     GameProcess& g_;
     std::string scene_;
     int firstAgain_ = 0;
+    double msOnPage_ = 0;
+    int ticksOnPage_ = 0;
 };
 
 // Whether the game binary knows a scene (the screens of other areas may

@@ -89,7 +89,7 @@ TEST(E2eRoad, CountdownRunsOutAcrossPages) {
     p.startAtGameStart(true);
     p.spellPage(20000 + 100);
     p.spellPage(20000 + 100);
-    EXPECT_EQ(p.mundur, 60 - 42);
+    EXPECT_EQ(p.mundur, 60 - 2 * 21);
     p.waitForTimeout();
     GameState s = g.state();
     EXPECT_EQ(s.mundur, 0);
@@ -113,17 +113,17 @@ TEST(E2eRoad, QuitConfirmationNoGoesOn) {
     const std::string page = g.state().scene;
     p.tap(kQuizHome);
     p.tap(kQuizNo);
-    g.advance(2000 + 100);
-    p.tick(1);
-    p.tick(2);
+    p.wait(2000 + 100);
     EXPECT_EQ(g.state().scene, page);
+    EXPECT_EQ(g.state().mundur, 58);
     // The confirmation is gone: a tap where "yes" was lands on nothing.
     p.tap(kQuizYes);
-    g.advance(100);
+    p.wait(100);
     EXPECT_EQ(g.state().scene, page);
     EXPECT_EQ(g.allLines(), p.expected);
     p.spellPage(0);
     EXPECT_EQ(g.state().temp, 2);
+    EXPECT_EQ(g.allLines(), p.expected);
 }
 
 TEST(E2eRoad, QuitConfirmationYesGoesToTheMenu) {
