@@ -80,8 +80,8 @@ public:
             if (e_->quitRequested()) {
                 note("the game exited; launching again");
                 shutdown();
-                boot();
                 ++launches_;
+                boot();
             }
         }
     }
@@ -138,9 +138,15 @@ private:
         countdowns_.clear();
         launchedAtMs_ = spentMs_;
         menuMade_ = false;
+        scoreVisit_ = homeThisVisit_ = fromScore_ = scoreAgain_ = false;
+        againThisVisit_ = 0;
     }
 
     void shutdown() {
+        if (e_) {
+            e_->console.tap = nullptr;
+            e_->scenes.onEvent = nullptr;
+        }
         e_.reset();
         std::error_code ec;
         if (!docs_.empty()) std::filesystem::remove_all(docs_, ec);
