@@ -24,6 +24,9 @@ struct Http::Job {
     HttpOptions opt;
     Callback cb;
     bool cancelled = false;  // guarded by Http::m_
+    // Read by the transfer: a cancelled request stops at once, so that it
+    // does not hold the one worker up.
+    std::atomic<bool> stop{false};
     HttpResponse res;
 };
 
@@ -36,6 +39,7 @@ struct Transfer {
     std::size_t cap;
     bool tooLarge = false;
     const std::atomic<bool>* abort;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 std::size_t onData(char* data, std::size_t size, std::size_t n, void* user) {
@@ -51,7 +55,7 @@ std::size_t onData(char* data, std::size_t size, std::size_t n, void* user) {
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
-    return t->abort->load() ? 1 : 0;
+    return (t->abort->load() || (t->cancel && t->cancel->load())) ? 1 : 0;
 }
 
 // Header fields, big- and little-endian.
@@ -181,8 +185,14 @@ void Http::cancel(int id) {
     std::lock_guard<std::mutex> lk(m_);
     for (auto* q : {&jobs_, &done_})
         for (auto& j : *q)
-            if (j->id == id) j->cancelled = true;
-    if (current_ && current_->id == id) current_->cancelled = true;
+            if (j->id == id) {
+                j->cancelled = true;
+                j->stop = true;
+            }
+    if (current_ && current_->id == id) {
+        current_->cancelled = true;
+        current_->stop = true;
+    }
 }
 
 int Http::pump() {
@@ -235,7 +245,7 @@ void Http::worker() {
             jobs_.pop_front();
             current_ = job;
         }
-        run(*job);
+        if (!job->stop) run(*job);
         {
             std::lock_guard<std::mutex> lk(m_);
             current_.reset();
@@ -253,7 +263,7 @@ void Http::run(Job& job) {
         res.error = "no HTTP client";
         return;
     }
-    Transfer t{&res.body, job.opt.maxBodyBytes, false, &abort_};
+    Transfer t{&res.body, job.opt.maxBodyBytes, false, &abort_, &job.stop};
     curl_easy_setopt(c, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -266,7 +276,6 @@ void Http::run(Job& job) {
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.opt.maxBodyBytes));
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Tembara");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);

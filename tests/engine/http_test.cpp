@@ -47,6 +47,11 @@ public:
             for (int i = 0; i < 300 && !quit_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("late", "text/plain");
         });
+        svr_.Get("/hang", [this](const httplib::Request&, httplib::Response& r) {
+            // Never answers while the test runs (30 s at the most).
+            for (int i = 0; i < 3000 && !quit_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            r.set_content("too late", "text/plain");
+        });
         svr_.Get("/big", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(std::string(2 * 1024 * 1024, 'x'), "text/plain");
         });
@@ -211,6 +216,25 @@ TEST(Http, CancelDropsTheCallbackOnly) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     http.cancel(12345);  // unknown: harmless
+}
+
+// A cancelled request that hangs must not hold up the requests behind it on
+// the one worker.
+TEST(Http, CancelledHangingRequestFreesTheWorker) {
+    Server srv;
+    Http http;
+    HttpOptions patient;
+    patient.totalTimeoutMs = 60000;
+    bool hung = false;
+    int answered = 0;
+    int id = http.get(srv.url("/hang"), [&](const HttpResponse&) { hung = true; }, patient);
+    http.get(srv.url("/ok"), [&](const HttpResponse& r) { answered += r.ok ? 1 : 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the first one start
+    http.cancel(id);
+    http.waitIdle(15000);
+    http.pump();
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(hung);
 }
 
 TEST(Http, CallbackMayCancelARequestThatAlsoArrived) {
