@@ -281,7 +281,10 @@ private:
     // Upload a surface, split into tiles no larger than the renderer allows.
     Tex upload(SDL_Surface* src) {
         Tex t;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+        // A surface already in the texture format is used as it is (no
+        // second full-size copy of a big picture).
+        bool converted = src->format->format != SDL_PIXELFORMAT_ARGB8888;
+        SDL_Surface* s = converted ? SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0) : src;
         if (!s) return t;
         int limW = maxTexW_ > 0 ? maxTexW_ : s->w, limH = maxTexH_ > 0 ? maxTexH_ : s->h;
         if (maxTextureSize > 0) {
@@ -309,7 +312,7 @@ private:
             }
         }
         SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
+        if (converted) SDL_FreeSurface(s);
         if (!t.ok) freeTex(t);
         return t;
     }
@@ -332,8 +335,17 @@ private:
         ++stats.texturesDecoded;
         Tex t;
         if (SDL_Surface* s = IMG_Load(underRoot(root_, path).c_str())) {
-            t = upload(s);
-            SDL_FreeSurface(s);
+            // Convert first and let the decoded file go before the upload,
+            // so that a big backdrop is held twice at the most, not three times.
+            if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(s);
+                s = c;
+            }
+            if (s) {
+                t = upload(s);
+                SDL_FreeSurface(s);
+            }
         }
         t.usedFrame = frameNo_;
         if (!t.ok) t.failStamp = fileStamp(underRoot(root_, path));
