@@ -84,6 +84,8 @@ Engine::Engine(const EngineOptions& opt)
     renderer->alerts = &system->alerts;
     // An alert on screen takes every tap before the scene sees it.
     input.tapFilter = [this](double x, double y) { return system && system->alerts.handleTap(x, y); };
+    // Nor does a touch that begins under it reach the scene (no drags, no flings).
+    input.holdTouches = [this] { return system && system->alerts.isShown(); };
 }
 
 Engine::~Engine() {

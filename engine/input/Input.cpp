@@ -66,11 +66,23 @@ void Input::touch(TouchPhase phase, int finger, double x, double y) {
         Finger f;
         f.x0 = x;
         f.y0 = y;
-        if (DisplayObject* o = stage_.hitTouch(x, y)) f.touchTarget = o->shared_from_this();
+        f.held = holdTouches && holdTouches();
+        if (!f.held)
+            if (DisplayObject* o = stage_.hitTouch(x, y)) f.touchTarget = o->shared_from_this();
         fingers_[finger] = f;
     }
     auto fit = fingers_.find(finger);
     if (fit == fingers_.end()) return;  // moved or ended without a begin
+    if (fit->second.held) {
+        // Only the alert hears it, and only as a tap.
+        if (std::hypot(x - fit->second.x0, y - fit->second.y0) > kTapSlop) fit->second.moved = true;
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            bool isTap = phase == TouchPhase::Ended && !fit->second.moved;
+            fingers_.erase(fit);
+            if (isTap && tapFilter) tapFilter(x, y);
+        }
+        return;
+    }
     TouchEvent e{phase, finger, x, y, fit->second.x0, fit->second.y0};
     {
         Finger& f = fit->second;

@@ -55,12 +55,17 @@ public:
     // Sees every tap before the stage does; returning true takes it (the
     // engine points this at the alert, which takes every tap while shown).
     std::function<bool(double x, double y)> tapFilter;
+    // Asked when a touch begins; true keeps that whole touch from the scene
+    // and its widgets (the engine points this at the alert, which is modal:
+    // nothing beneath it is dragged or flung). Its tap still goes to tapFilter.
+    std::function<bool()> holdTouches;
 
 private:
     struct Finger {
         double x0, y0;
         bool moved = false;      // left the tap slop
         int interceptor = 0;     // id of the interceptor that owns it
+        bool held = false;       // began under the alert: the scene never sees it
         std::weak_ptr<DisplayObject> touchTarget;
     };
     Stage& stage_;

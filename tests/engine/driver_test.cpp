@@ -275,6 +275,41 @@ TEST(EngineInput, AnAlertTakesEveryTap) {
     EXPECT_EQ(under, 1);
 }
 
+// The alert is modal: a drag under it moves nothing, and a touch that began
+// under it stays the alert's after it closes.
+TEST(EngineInput, AnAlertTakesEveryTouchToo) {
+    Engine e(headless());
+    auto bubble = newRect(e.stage.root(), 300, 300, 200, 200);
+    int objectTouches = 0, appTouches = 0, taps = 0;
+    bubble->setTouchListener([&](DisplayObject&, const TouchEvent&) { return ++objectTouches, true; });
+    bubble->setTapListener([&](DisplayObject&) { return ++taps, true; });
+    e.input.addTouchListener([&](const TouchEvent&) { return ++appTouches, false; });
+    int chosen = 0;
+    e.system->alerts.show("EXIT", "APA KAMU YAKIN?", {"NO", "YES"}, [&](int i) { chosen = i; });
+
+    e.input.touch(TouchPhase::Began, 0, 300, 300);
+    e.input.touch(TouchPhase::Moved, 0, 600, 600);
+    e.input.touch(TouchPhase::Ended, 0, 600, 600);
+    EXPECT_EQ(objectTouches, 0);
+    EXPECT_EQ(appTouches, 0);
+    EXPECT_TRUE(e.system->alerts.isShown());  // a drag chooses no button
+
+    // Pressed on NO and closed by it: the rest of the touch is not the scene's.
+    auto no = e.system->alerts.button(1);
+    e.input.touch(TouchPhase::Began, 1, 300, 300);
+    e.input.tap(no.x + no.w / 2, no.y + no.h / 2);
+    EXPECT_EQ(chosen, 1);
+    e.input.touch(TouchPhase::Moved, 1, 310, 310);
+    e.input.touch(TouchPhase::Ended, 1, 300, 300);
+    EXPECT_EQ(objectTouches, 0);
+    EXPECT_EQ(taps, 0);
+
+    // Closed: touches and taps reach the scene again.
+    e.input.tap(300, 300);
+    EXPECT_EQ(taps, 1);
+    EXPECT_GT(objectTouches, 0);
+}
+
 TEST(Binary, AnswersEveryCommand) {
     const char* bin = std::getenv("TB_BINARY");
     if (!bin || access(bin, X_OK) != 0) GTEST_SKIP() << "the tembara binary is not built";
