@@ -1,5 +1,6 @@
 // tembara: the game binary. Window mode by default; --headless plays on the
-// virtual clock, driven by commands on stdin or from --script FILE.
+// virtual clock, driven by commands on stdin or from --script FILE. A window
+// run given --script plays the same commands on the real clock.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     tb::Engine e(opt);
     tb::registerAllScenes(e.scenes);
     tb::startGame(e);
-    if (!cl.headless) return e.runWindow();
+    // A window with --script plays the script on the real clock (testing aid).
+    if (!cl.headless && cl.script.empty()) return e.runWindow();
     if (!cl.script.empty()) {
         std::ifstream in(cl.script);
         if (!in) {

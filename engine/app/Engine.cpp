@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <chrono>
 
 namespace tb {
 
@@ -154,6 +156,18 @@ void Engine::frame(bool render) {
 void Engine::advance(double ms) {
     if (!(ms > 0)) return;
     // Whole frames, rounded up: whatever is due by the end fires within it.
+    if (!clock.isVirtual()) {
+        // A script driving a window: real frames, paced to 60 fps, until the
+        // time has passed.
+        const double end = clock.nowMs() + ms;
+        while (clock.nowMs() < end && !quitRequested()) {
+            const double started = clock.nowMs();
+            frame(true);
+            const double left = Clock::kFrameMs - (clock.nowMs() - started);
+            if (left > 1) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(left * 1000)));
+        }
+        return;
+    }
     auto n = static_cast<long long>(std::ceil(ms * kFps / 1000.0 - 1e-9));
     for (long long i = 0; i < n && !quitRequested(); ++i) frame(true);
 }
