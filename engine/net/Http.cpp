@@ -156,12 +156,7 @@ int Http::get(const std::string& url, Callback cb, HttpOptions opt) {
     job->url = url;
     job->cb = std::move(cb);
     job->opt = opt;
-    std::lock_guard<std::mutex> lk(m_);
-    job->id = next_++;
-    jobs_.push_back(job);
-    ++inFlight_;
-    cv_.notify_one();
-    return job->id;
+    return enqueue(std::move(job));
 }
 
 int Http::download(const std::string& url, const std::string& destPath, Callback cb, HttpOptions opt,
@@ -173,6 +168,11 @@ int Http::download(const std::string& url, const std::string& destPath, Callback
     job->checkImage = checkImage;
     job->cb = std::move(cb);
     job->opt = opt;
+    return enqueue(std::move(job));
+}
+
+// Gives the job its id and hands it to the worker.
+int Http::enqueue(std::shared_ptr<Job> job) {
     std::lock_guard<std::mutex> lk(m_);
     job->id = next_++;
     jobs_.push_back(job);

@@ -62,6 +62,7 @@ public:
 
 private:
     struct Job;
+    int enqueue(std::shared_ptr<Job> job);
     void worker();
     void run(Job& job);
     mutable std::mutex m_;
