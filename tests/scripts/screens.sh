@@ -19,8 +19,9 @@ fail() {
     echo "screens: $*" >&2
     exit 1
 }
+. "$(dirname "$0")/lib/xvfb.sh"
 
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (Debian package xvfb)"
+require_xvfb
 command -v import >/dev/null || fail "ImageMagick's import is not installed (Debian package imagemagick)"
 py=$(command -v /usr/bin/python3 || command -v python3) || fail "python3 is needed to drive the mouse"
 [ -x "$bin" ] || fail "no game binary at $bin"
@@ -36,15 +37,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || fail "Xvfb gave no display number"
+start_xvfb "$work"
 
 out="$build/screens"
 mkdir -p "$out" "$work/docs"

@@ -15,8 +15,9 @@ fail() {
     echo "window_smoke: $*" >&2
     exit 1
 }
+. "$(dirname "$0")/lib/xvfb.sh"
 
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (Debian package xvfb)"
+require_xvfb
 [ -x "$bin" ] || fail "no game binary at $bin"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tb-smoke-XXXXXX") || fail "no temporary folder"
@@ -32,16 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || fail "Xvfb gave no display number"
+start_xvfb "$work"
 
 mkdir -p "$work/shots" "$work/docs"
 DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
