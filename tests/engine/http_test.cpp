@@ -14,6 +14,7 @@
 
 #include "engine/net/Http.h"
 #include "engine/system/Files.h"
+#include "tests/support/local_server.h"
 
 using namespace tb;
 namespace fs = std::filesystem;
@@ -21,41 +22,31 @@ namespace fs = std::filesystem;
 namespace {
 
 // A small picture, made here so the test needs no asset.
-std::string pngBytes() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 6, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 240, 120, 30, 255));
-    std::string t = (fs::temp_directory_path() / "tb-http-png-XXXXXX").string();
-    int fd = mkstemp(t.data());
-    close(fd);
-    IMG_SavePNG(s, t.c_str());
-    SDL_FreeSurface(s);
-    std::string bytes = readTextFile(t).value_or("");
-    fs::remove(t);
-    return bytes;
-}
+std::string pngBytes() { return testsupport::pngBytes(8, 6, 240, 120, 30); }
 
 class Server {
 public:
     Server() : png_(pngBytes()) {
-        svr_.Get("/ok", [](const httplib::Request&, httplib::Response& r) { r.set_content("hello", "text/plain"); });
-        svr_.Get("/missing", [](const httplib::Request&, httplib::Response& r) {
+        httplib::Server& svr = srv_.server();
+        svr.Get("/ok", [](const httplib::Request&, httplib::Response& r) { r.set_content("hello", "text/plain"); });
+        svr.Get("/missing", [](const httplib::Request&, httplib::Response& r) {
             r.status = 404;
             r.set_content("nope", "text/plain");
         });
-        svr_.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
             // Answers after 3 s, unless the test is over first.
-            for (int i = 0; i < 300 && !quit_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 300 && !srv_.quitting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("late", "text/plain");
         });
-        svr_.Get("/hang", [this](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/hang", [this](const httplib::Request&, httplib::Response& r) {
             // Never answers while the test runs (30 s at the most).
-            for (int i = 0; i < 3000 && !quit_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 3000 && !srv_.quitting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("too late", "text/plain");
         });
-        svr_.Get("/big", [](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/big", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(std::string(2 * 1024 * 1024, 'x'), "text/plain");
         });
-        svr_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/big-chunked", [](const httplib::Request&, httplib::Response& r) {
             // No length up front: the cap has to catch it while it streams.
             r.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
                 if (offset >= 2 * 1024 * 1024) {
@@ -66,35 +57,25 @@ public:
                 return sink.write(block.data(), block.size());
             });
         });
-        svr_.Get("/hop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/ok"); });
-        svr_.Get("/loop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
-        svr_.Get("/to-file", [](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/hop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/ok"); });
+        svr.Get("/loop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
+        svr.Get("/to-file", [](const httplib::Request&, httplib::Response& r) {
             r.set_redirect("file:///etc/passwd");
         });
-        svr_.Get("/icon.png", [this](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/icon.png", [this](const httplib::Request&, httplib::Response& r) {
             r.set_content(png_, "image/png");
         });
-        svr_.Get("/fake.png", [](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/fake.png", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("<html>not a picture</html>", "image/png");
         });
-        port_ = svr_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { svr_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !svr_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        srv_.start();
     }
-    ~Server() {
-        quit_ = true;
-        svr_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return srv_.url(path); }
     const std::string& png() const { return png_; }
 
 private:
     std::string png_;
-    httplib::Server svr_;
-    int port_ = 0;
-    std::atomic<bool> quit_{false};
-    std::thread thread_;
+    testsupport::LocalServer srv_;  // last: it stops before what its routes use goes
 };
 
 // Runs one GET to the end on this thread.

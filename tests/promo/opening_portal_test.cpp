@@ -27,6 +27,7 @@
 #include "shell/GameScene.h"
 #include "shell/Settings.h"
 #include "shell/SharedState.h"
+#include "tests/support/local_server.h"
 
 namespace tb {
 std::unique_ptr<Scene> makeOpening();
@@ -37,57 +38,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string pngBytes(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 160, 90, 255));
-    std::string t = (fs::temp_directory_path() / "tb-portal-png-XXXXXX").string();
-    int fd = mkstemp(t.data());
-    close(fd);
-    IMG_SavePNG(s, t.c_str());
-    SDL_FreeSurface(s);
-    std::string bytes = readTextFile(t).value_or("");
-    fs::remove(t);
-    return bytes;
-}
+std::string pngBytes(int w, int h) { return testsupport::pngBytes(w, h, 30, 160, 90); }
 
 // The portal: the list's answer is set by each test; icons under /icons/.
 class Portal {
 public:
     Portal() : png_(pngBytes(96, 80)), huge_(pngBytes(1100, 1000)) {
-        svr_.Get("/apps/apportal.php/get_list", [this](const httplib::Request& rq, httplib::Response& r) {
+        httplib::Server& svr = srv_.server();
+        svr.Get("/apps/apportal.php/get_list", [this](const httplib::Request& rq, httplib::Response& r) {
             ++listRequests_;
             {
                 std::lock_guard<std::mutex> lk(m_);
                 sawBody_ = !rq.body.empty();
             }
             // A slow or silent portal: wait, unless the test is over first.
-            for (int i = 0; i < delayMs_ / 10 && !quit_; ++i)
+            for (int i = 0; i < delayMs_ / 10 && !srv_.quitting(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::lock_guard<std::mutex> lk(m_);
             r.status = status_;
             r.set_content(body_, "application/json");
         });
-        svr_.Get("/icons/ok.png", [this](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/icons/ok.png", [this](const httplib::Request&, httplib::Response& r) {
             r.set_content(png_, "image/png");
         });
-        svr_.Get("/icons/missing.png", [](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/icons/missing.png", [](const httplib::Request&, httplib::Response& r) {
             r.status = 404;
             r.set_content("gone", "text/plain");
         });
-        svr_.Get("/icons/huge.png", [this](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/icons/huge.png", [this](const httplib::Request&, httplib::Response& r) {
             r.set_content(huge_, "image/png");
         });
-        svr_.Get("/icons/page.png", [](const httplib::Request&, httplib::Response& r) {
+        svr.Get("/icons/page.png", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("<html>not a picture</html>", "image/png");
         });
-        port_ = svr_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { svr_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !svr_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~Portal() {
-        quit_ = true;
-        svr_.stop();
-        thread_.join();
+        srv_.start();
     }
     void answer(const std::string& body, int status = 200, int delayMs = 0) {
         std::lock_guard<std::mutex> lk(m_);
@@ -95,10 +79,8 @@ public:
         status_ = status;
         delayMs_ = delayMs;
     }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/apps/"; }
-    std::string icon(const std::string& name) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/icons/" + name;
-    }
+    std::string base() const { return srv_.url("/apps/"); }
+    std::string icon(const std::string& name) const { return srv_.url("/icons/" + name); }
     int listRequests() const { return listRequests_; }
     bool sawBody() {
         std::lock_guard<std::mutex> lk(m_);
@@ -107,16 +89,13 @@ public:
 
 private:
     std::string png_, huge_;
-    httplib::Server svr_;
-    int port_ = 0;
     std::mutex m_;
     std::string body_ = "[]";
     int status_ = 200;
     std::atomic<int> delayMs_{0};
     std::atomic<int> listRequests_{0};
     bool sawBody_ = false;
-    std::atomic<bool> quit_{false};
-    std::thread thread_;
+    testsupport::LocalServer srv_;  // last: it stops before what its routes use goes
 };
 
 // The title menu as far as this screen cares: it counts what happens to it.
