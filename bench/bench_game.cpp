@@ -10,6 +10,7 @@
 #include "shell/SharedState.h"
 #include "shell/main.h"
 #include "shell/scene_list.h"
+#include "tests/support/headless_game.h"
 
 #ifndef TB_DEFAULT_ASSETS
 #define TB_DEFAULT_ASSETS "assets/"
@@ -19,7 +20,6 @@ namespace tb::bench {
 
 namespace {
 constexpr double kFrameMs = 1000.0 / 60;
-int g_games = 0;
 }  // namespace
 
 std::string assetsRoot() {
@@ -37,20 +37,11 @@ int quizPageOf(const std::string& scene) {
 }
 
 Game::Game(Mode mode, bool start) {
-    docs_ = (std::filesystem::temp_directory_path() /
-             ("tb-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++g_games)))
-                .string();
-    std::filesystem::create_directories(docs_);
-    EngineOptions opt;
+    docs_ = testsupport::makeDocsDir("tb-bench-");
+    EngineOptions opt = testsupport::headlessOptions(docs_, assetsRoot().c_str());
     opt.headless = mode != Mode::Window;
-    opt.assetsRoot = assetsRoot();
-    opt.docsDir = docs_;
-    opt.epochSeconds = 1700000000;
-    resetShared();
-    clearGlobals();
-    timerID() = CountdownHandle{};
-    e_ = std::make_unique<Engine>(opt);
-    e_->console.setEcho(false);
+    testsupport::resetGameState();
+    e_ = testsupport::makeQuietEngine(opt);
     if (mode == Mode::Software) {
         e_->renderer = makeSoftwareRenderer(opt.assetsRoot, 1024, 768);
         e_->renderer->alerts = &e_->system->alerts;

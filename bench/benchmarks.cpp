@@ -20,6 +20,7 @@
 
 #include "bench/bench_game.h"
 #include "shell/SharedState.h"
+#include "tests/support/headless_game.h"
 
 namespace tb::bench {
 namespace {
@@ -100,16 +101,7 @@ BENCHMARK(BM_Update_Credits)->Iterations(kFrames * 4)->Repetitions(3)->Unit(benc
 // ---- quiz page create -----------------------------------------------------------
 
 // The game as it stands just before its first page: stage 0, an order.
-void prepareGame() {
-    auto& s = shared();
-    s.skoring = 250;
-    s.mundur = 60;
-    s.temp = 0;
-    s.urutan.clear();
-    s.urutan[0] = "bismillah";
-    for (int i = 1; i <= 25; ++i) s.urutan[i] = std::to_string(i + 3);
-    s.urutan[26] = "berhasil";
-}
+void prepareGame() { testsupport::setGameStart(testsupport::pagesInOrder()); }
 
 // Cold: a fresh engine, nothing decoded; the load (module top level and
 // create) and its first drawn frame.

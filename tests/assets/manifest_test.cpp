@@ -23,6 +23,7 @@
 #include "shell/SharedState.h"
 #include "shell/Settings.h"
 #include "shell/scene_list.h"
+#include "tests/support/headless_game.h"
 
 namespace tb::assettest {
 namespace {
@@ -149,18 +150,9 @@ class CodeNamesTest : public AssetsTest {
 protected:
     void SetUp() override {
         AssetsTest::SetUp();
-        docs_ = fs::temp_directory_path() / ("tb-assets-docs-" + std::to_string(::getpid()));
-        fs::create_directories(docs_);
-        EngineOptions opt;
-        opt.headless = true;
-        opt.assetsRoot = dir_;
-        opt.docsDir = docs_.string();
-        opt.epochSeconds = 1700000000;
-        resetShared();
-        clearGlobals();
-        timerID() = CountdownHandle{};
-        e_ = std::make_unique<Engine>(opt);
-        e_->console.setEcho(false);
+        docs_ = testsupport::makeDocsDir("tb-assets-docs-");
+        testsupport::resetGameState();
+        e_ = testsupport::makeQuietEngine(testsupport::headlessOptions(docs_.string(), dir_.c_str()));
         registerAllScenes(e_->scenes);
         // The app-portal screen asks its web service for the list: keep that
         // on this machine (nothing listens on port 9, so it fails at once).
@@ -175,16 +167,7 @@ protected:
         fs::remove_all(docs_, ec);
     }
     // The state a game start leaves behind.
-    void gameStart() {
-        SharedState& s = shared();
-        s.skoring = 250;
-        s.mundur = 60;
-        s.temp = 0;
-        s.urutan.clear();
-        s.urutan[0] = "bismillah";
-        for (int i = 1; i <= 25; ++i) s.urutan[i] = std::to_string(i + 3);
-        s.urutan[26] = "berhasil";
-    }
+    void gameStart() { testsupport::setGameStart(testsupport::pagesInOrder()); }
     void collect(const std::string& scene) {
         walk(e_->stage.root(), [&](DisplayObject& o) {
             if (o.kind() == DisplayObject::Kind::Image) {

@@ -18,6 +18,7 @@
 #include "shell/GameScene.h"
 #include "shell/Settings.h"
 #include "shell/SharedState.h"
+#include "tests/support/headless_game.h"
 
 namespace tb {
 std::unique_ptr<Scene> makeIklan();
@@ -67,23 +68,14 @@ class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         menu() = MenuCount{};
-        std::string t = (fs::temp_directory_path() / "tb-iklan-XXXXXX").string();
-        docs = mkdtemp(t.data());
-        EngineOptions o;
-        o.headless = true;
-        const char* assets = std::getenv("TB_ASSETS");
-        o.assetsRoot = assets ? assets : "";
-        o.docsDir = docs;
-        o.epochSeconds = 1700000000;
-        resetShared();
-        clearGlobals();
+        docs = testsupport::makeDocsDir("tb-iklan-");
+        testsupport::resetGameState();
         // One address per place of the list, so that every tap tells which.
         Settings s = defaultSettings();
         for (std::size_t k = 0; k < s.catalogue.size(); ++k)
             s.catalogue[k] = "https://store.example/" + std::to_string(k + 1);
         setSettings(s);
-        eng = std::make_unique<Engine>(o);
-        eng->console.setEcho(false);
+        eng = testsupport::makeQuietEngine(testsupport::headlessOptions(docs));
         eng->scenes.registerScene("iklan", [] { return makeIklan(); });
         eng->scenes.registerScene("page_2", [] { return std::make_unique<Menu>(); });
         eng->scenes.registerScene("page_1", [] { return std::make_unique<Splash>(); });

@@ -21,6 +21,7 @@
 #include "shell/GameScene.h"
 #include "shell/SharedState.h"
 #include "shell/scene_list.h"
+#include "tests/support/headless_game.h"
 
 namespace tb::pagetest {
 
@@ -58,18 +59,9 @@ public:
     // whole order when given). realScenes: the game's own screens where they
     // are registered, stand-ins for the rest.
     explicit QuizPageRun(std::vector<int> order, bool realScenes = false) : order_(std::move(order)) {
-        docs_ = makeDocs();
-        EngineOptions opt;
-        opt.headless = true;
-        const char* assets = std::getenv("TB_ASSETS");
-        opt.assetsRoot = assets ? assets : "";
-        opt.docsDir = docs_;
-        opt.epochSeconds = 1700000000;
-        resetShared();
-        clearGlobals();
-        timerID() = CountdownHandle{};
-        e_ = std::make_unique<Engine>(opt);
-        e_->console.setEcho(false);
+        docs_ = testsupport::makeDocsDir("tb_pages_");
+        testsupport::resetGameState();
+        e_ = testsupport::makeQuietEngine(testsupport::headlessOptions(docs_));
         if (realScenes) {
             registerAllScenes(e_->scenes);
             registerStandIns(e_->scenes, true);
@@ -77,15 +69,7 @@ public:
             registerQuizPages(e_->scenes);
             registerStandIns(e_->scenes, false);
         }
-        // The state a game start leaves behind.
-        SharedState& s = shared();
-        s.skoring = 250;
-        s.mundur = 60;
-        s.temp = 0;
-        s.urutan.clear();
-        s.urutan[0] = "bismillah";
-        for (size_t i = 0; i < order_.size(); ++i) s.urutan[static_cast<int>(i) + 1] = std::to_string(order_[i]);
-        s.urutan[static_cast<int>(order_.size()) + 1] = "berhasil";
+        testsupport::setGameStart(order_);
     }
     static std::vector<int> orderStartingWith(int page) {
         std::vector<int> o{page};
@@ -169,13 +153,6 @@ public:
     }
 
 private:
-    static std::string makeDocs() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tb_pages_XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        char* d = mkdtemp(buf.data());
-        return std::string(d ? d : "/tmp") + "/";
-    }
     std::vector<int> order_;
     std::string docs_;
     std::unique_ptr<Engine> e_;

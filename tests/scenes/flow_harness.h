@@ -23,6 +23,7 @@
 #include "shell/Settings.h"
 #include "shell/SharedState.h"
 #include "shell/scene_list.h"
+#include "tests/support/headless_game.h"
 
 namespace tb::flowtest {
 
@@ -104,13 +105,6 @@ protected:
     }
 };
 
-inline std::string makeDocs() {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("tb_flow_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()));
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
-}
-
 // Canvas places of the score screen's buttons.
 constexpr double kHomeX = 675, kShareX = 1024, kLagiX = 1374, kButtonsY = 1390;
 
@@ -118,19 +112,10 @@ class FlowRun {
 public:
     // assets: where sounds are measured; nullptr for the built assets.
     explicit FlowRun(long long epoch = 1700000000, const char* assets = nullptr) {
-        docs_ = makeDocs();
-        EngineOptions opt;
-        opt.headless = true;
-        if (!assets) assets = std::getenv("TB_ASSETS");
-        opt.assetsRoot = assets ? assets : "";
-        opt.docsDir = docs_;
-        opt.epochSeconds = epoch;
-        resetShared();
-        clearGlobals();
-        timerID() = CountdownHandle{};
+        docs_ = testsupport::makeDocsDir("tb_flow_");
+        testsupport::resetGameState();
         setSettings(defaultSettings());
-        e_ = std::make_unique<Engine>(opt);
-        e_->console.setEcho(false);
+        e_ = testsupport::makeQuietEngine(testsupport::headlessOptions(docs_, assets, epoch));
         registerFlowScenes(e_->scenes);
         for (int p = kFirstQuizPage; p <= kLastQuizPage; ++p)
             e_->scenes.registerScene("page_" + std::to_string(p),

@@ -21,6 +21,7 @@
 #include "shell/SharedState.h"
 #include "shell/main.h"
 #include "shell/scene_list.h"
+#include "tests/support/headless_game.h"
 
 namespace tb::menutest {
 
@@ -35,25 +36,10 @@ public:
     enum class Start { Launch, Bare };
 
     explicit MenuRun(Start how = Start::Bare) {
-        static int serial = 0;
-        docs_ = (std::filesystem::temp_directory_path() /
-                 ("tb_menu_" + std::to_string(::getpid()) + "_" + std::to_string(++serial)))
-                    .string() +
-                "/";
-        std::filesystem::remove_all(docs_);
-        std::filesystem::create_directories(docs_);
-        EngineOptions opt;
-        opt.headless = true;
-        const char* assets = std::getenv("TB_ASSETS");
-        opt.assetsRoot = assets ? assets : "";
-        opt.docsDir = docs_;
-        opt.epochSeconds = 1700000000;
-        resetShared();
-        clearGlobals();
-        timerID() = CountdownHandle{};
+        docs_ = testsupport::makeDocsDir("tb_menu_");
+        testsupport::resetGameState();
         setSettings(defaultSettings());
-        e_ = std::make_unique<Engine>(opt);
-        e_->console.setEcho(false);
+        e_ = testsupport::makeQuietEngine(testsupport::headlessOptions(docs_));
         registerAllScenes(e_->scenes);
         e_->scenes.onEvent = [this](const std::string& scene, const std::string& ev, const std::string& phase) {
             const std::string what = scene + " " + ev + (phase.empty() ? "" : " " + phase);
