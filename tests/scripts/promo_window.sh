@@ -17,8 +17,9 @@ fail() {
     echo "promo_window: $*" >&2
     exit 1
 }
+. "$(dirname "$0")/lib/xvfb.sh"
 
-command -v Xvfb >/dev/null || fail "Xvfb is not installed (Debian package xvfb)"
+require_xvfb
 command -v python3 >/dev/null || fail "python3 is not installed"
 command -v identify >/dev/null || fail "ImageMagick's identify is not installed"
 [ -x "$bin" ] || fail "no game binary at $bin"
@@ -78,15 +79,7 @@ s["portalBase"] = "http://127.0.0.1:%s/" % sys.argv[3]
 json.dump(s, open(sys.argv[2], "w"), indent=1)
 PY
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || fail "Xvfb gave no display number"
+start_xvfb "$work"
 
 # Frames are saved every 250 ms; the script marks which screen is on by time.
 cat >"$work/script" <<'EOF'
