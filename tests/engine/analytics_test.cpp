@@ -11,23 +11,15 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/app/Engine.h"
 #include "engine/system/Files.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace tb;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        std::string t = (fs::temp_directory_path() / "tb-analytics-XXXXXX").string();
-        dir = mkdtemp(t.data());
-        dir += "/";
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct Scratch : testsupport::ScratchDir {
+    Scratch() : ScratchDir("tb-analytics-") {}
     std::vector<nlohmann::json> lines() const {
         std::vector<nlohmann::json> out;
         std::istringstream in(readTextFile(dir + "analytics.jsonl").value_or(""));

@@ -15,6 +15,7 @@
 #include "engine/net/Http.h"
 #include "engine/system/Files.h"
 #include "tests/support/local_server.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace tb;
 namespace fs = std::filesystem;
@@ -92,17 +93,8 @@ HttpResponse fetch(Http& http, const std::string& url, HttpOptions opt = {}) {
     return got;
 }
 
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        std::string t = (fs::temp_directory_path() / "tb-http-XXXXXX").string();
-        dir = mkdtemp(t.data());
-        dir += "/";
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct Scratch : testsupport::ScratchDir {
+    Scratch() : ScratchDir("tb-http-") {}
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/app/Engine.h"
 #include "engine/system/Files.h"
 #include "engine/system/System.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace tb;
 namespace fs = std::filesystem;
@@ -21,16 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A scratch folder of the test's own, removed at the end.
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        std::string t = (fs::temp_directory_path() / "tb-system-XXXXXX").string();
-        dir = mkdtemp(t.data());
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct Scratch : testsupport::ScratchDir {
+    Scratch() : ScratchDir("tb-system-", false) {}
     std::string path(const std::string& name) const { return dir + "/" + name; }
 };
 

@@ -3,25 +3,19 @@
 // from: a fresh documents folder, the engine's options, the shared state of a
 // new launch, and the state a game start leaves behind.
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/Engine.h"
 #include "shell/SharedState.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tb::testsupport {
 
-// A new empty folder "<prefix>XXXXXX" under the temporary folder, with a
-// trailing slash.
-inline std::string makeDocsDir(const std::string& prefix) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    char* d = mkdtemp(buf.data());
-    return std::string(d ? d : "/tmp") + "/";
-}
+// A new empty documents folder "<prefix>XXXXXX" under the temporary folder,
+// with a trailing slash; the caller removes it.
+inline std::string makeDocsDir(const std::string& prefix) { return makeScratchDir(prefix); }
 
 // A headless engine on the assets at assetsRoot (nullptr: $TB_ASSETS), its
 // documents in docs, its wall clock starting at epoch.
