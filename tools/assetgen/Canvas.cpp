@@ -178,6 +178,19 @@ PangoLayout* makeLayout(cairo_t* cr, const TextStyle& st, double size) {
     return lay;
 }
 
+// Paints the current text path: its outline first, when the style has one,
+// then its fill.
+void outlineAndFill(cairo_t* cr, const TextStyle& st) {
+    if (st.outlineWidth > 0) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, st.outlineWidth * 2);
+        setColor(cr, st.outline);
+        cairo_stroke_preserve(cr);
+    }
+    setColor(cr, st.color);
+    cairo_fill(cr);
+}
+
 void paintLayout(cairo_t* cr, PangoLayout* lay, double x, double y, const TextStyle& st) {
     if (st.shadow) {
         cairo_move_to(cr, x + 3, y + 5);
@@ -187,14 +200,7 @@ void paintLayout(cairo_t* cr, PangoLayout* lay, double x, double y, const TextSt
     }
     cairo_move_to(cr, x, y);
     pango_cairo_layout_path(cr, lay);
-    if (st.outlineWidth > 0) {
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, st.outlineWidth * 2);
-        setColor(cr, st.outline);
-        cairo_stroke_preserve(cr);
-    }
-    setColor(cr, st.color);
-    cairo_fill(cr);
+    outlineAndFill(cr, st);
 }
 }  // namespace
 
@@ -280,14 +286,7 @@ void glyphFill(cairo_t* cr, const std::string& letter, double x, double y, doubl
     cairo_move_to(cr, -ix, -iy);
     pango_cairo_layout_path(cr, lay);
     cairo_restore(cr);
-    if (st.outlineWidth > 0) {
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, st.outlineWidth * 2);
-        setColor(cr, st.outline);
-        cairo_stroke_preserve(cr);
-    }
-    setColor(cr, st.color);
-    cairo_fill(cr);
+    outlineAndFill(cr, st);
     g_object_unref(lay);
 }
 
