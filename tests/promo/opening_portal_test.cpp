@@ -27,6 +27,7 @@
 #include "shell/GameScene.h"
 #include "shell/Settings.h"
 #include "shell/SharedState.h"
+#include "tests/support/headless_game.h"
 #include "tests/support/local_server.h"
 
 namespace tb {
@@ -140,19 +141,11 @@ protected:
         hadTmp = old != nullptr;
         setenv("TMPDIR", (scratch + "tmp").c_str(), 1);
 
-        EngineOptions o;
-        o.headless = true;
-        const char* assets = std::getenv("TB_ASSETS");
-        o.assetsRoot = assets ? assets : "";
-        o.docsDir = scratch + "docs";
-        o.epochSeconds = 1700000000;
-        resetShared();
-        clearGlobals();
+        testsupport::resetGameState();
         Settings s = defaultSettings();
         s.portalBase = portal.base();
         setSettings(s);
-        eng = std::make_unique<Engine>(o);
-        eng->console.setEcho(false);
+        eng = testsupport::makeQuietEngine(testsupport::headlessOptions(scratch + "docs"));
         eng->scenes.registerScene("opening", [] { return makeOpening(); });
         eng->scenes.registerScene("page_2", [] { return std::make_unique<StandInMenu>(); });
         eng->scenes.registerScene("page_1", [] { return std::make_unique<Blank>(); });

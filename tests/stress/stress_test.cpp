@@ -24,6 +24,7 @@
 #include "shell/SharedState.h"
 #include "shell/main.h"
 #include "shell/scene_list.h"
+#include "tests/support/headless_game.h"
 
 namespace tb {
 namespace {
@@ -94,21 +95,10 @@ public:
 private:
     // ---- the game ---------------------------------------------------------
     void boot() {
-        docs_ = std::filesystem::temp_directory_path() /
-                ("tb-stress-" + std::to_string(::getpid()) + "-" + std::to_string(seed_) + "-" +
-                 std::to_string(launches_));
-        std::filesystem::create_directories(docs_);
-        EngineOptions opt;
-        opt.headless = true;
-        const char* assets = std::getenv("TB_ASSETS");
-        opt.assetsRoot = assets ? assets : "";
-        opt.docsDir = docs_.string();
-        opt.epochSeconds = 1700000000 + seed_ * 1000 + launches_;
-        resetShared();
-        clearGlobals();
-        timerID() = CountdownHandle{};
-        e_ = std::make_unique<Engine>(opt);
-        e_->console.setEcho(false);
+        docs_ = testsupport::makeDocsDir("tb-stress-" + std::to_string(seed_) + "-" + std::to_string(launches_) + "-");
+        testsupport::resetGameState();
+        e_ = testsupport::makeQuietEngine(
+            testsupport::headlessOptions(docs_.string(), nullptr, 1700000000 + seed_ * 1000 + launches_));
         e_->console.tap = [this](const std::string& line) {
             if (!lineOfTheGame(line)) fail("a console line of no kind the game prints: \"" + line + "\"");
             if (line.rfind("urutan ke 1 ", 0) == 0 && e_->scenes.current() == "page_score") ++againThisVisit_;
