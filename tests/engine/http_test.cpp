@@ -36,12 +36,14 @@ public:
         });
         svr.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
             // Answers after 3 s, unless the test is over first.
-            for (int i = 0; i < 300 && !srv_.quitting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 300 && !srv_.quitting(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("late", "text/plain");
         });
         svr.Get("/hang", [this](const httplib::Request&, httplib::Response& r) {
             // Never answers while the test runs (30 s at the most).
-            for (int i = 0; i < 3000 && !srv_.quitting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 3000 && !srv_.quitting(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             r.set_content("too late", "text/plain");
         });
         svr.Get("/big", [](const httplib::Request&, httplib::Response& r) {
