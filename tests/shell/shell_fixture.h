@@ -18,6 +18,7 @@
 #include "shell/GameScene.h"
 #include "shell/Settings.h"
 #include "shell/SharedState.h"
+#include "tests/support/headless_game.h"
 
 namespace tb::shelltest {
 
@@ -120,13 +121,7 @@ protected:
     }
     void makeEngine() {
         eng.reset();
-        EngineOptions o;
-        o.headless = true;
-        o.assetsRoot = assets;
-        o.docsDir = docs;
-        o.epochSeconds = 1000;
-        eng = std::make_unique<Engine>(o);
-        eng->console.setEcho(false);
+        eng = testsupport::makeQuietEngine(testsupport::headlessOptions(docs, assets.c_str(), 1000));
         resetShared();
         setSettings(defaultSettings());
     }
