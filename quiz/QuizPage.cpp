@@ -405,7 +405,7 @@ void QuizPage::butYa() {
 
 void QuizPage::onHide(Phase p) {
     if (p == Phase::Will) {
-        HideSpec clean;
+        HidePlan clean;
         clean.cancelTimers = true;
         for (int c = 1; c <= lastChannel(); ++c) clean.channels.push_back(c);
         hideCleanup(clean);

@@ -291,15 +291,15 @@ void GameScene::writeBookmark(int pageNumber) {
 
 // ---- hide ------------------------------------------------------------------------------
 
-void GameScene::hideCleanup(const HideSpec& spec) {
+void GameScene::hideCleanup(const HidePlan& plan) {
     auto& s = shared();
-    if (spec.stopPhysics) E().physics.stop();
-    if (spec.cancelTimers) s.cancelAllTimers();
+    if (plan.stopPhysics) E().physics.stop();
+    if (plan.cancelTimers) s.cancelAllTimers();
     // Every channel the scene plays on is stopped before any of its sounds
     // is released.
-    stopChannels(spec.channels);
+    stopChannels(plan.channels);
     releaseSounds();
-    if (spec.cancelTweensAndTransitions) {
+    if (plan.cancelTweensAndTransitions) {
         s.cancelAllTweens();
         s.cancelAllTransitions();
     }

@@ -31,7 +31,7 @@ struct SceneChange {
 };
 
 // Which clean-up a scene does in its hide "will" phase.
-struct HideSpec {
+struct HidePlan {
     bool stopPhysics = false;
     bool cancelTimers = false;
     std::vector<int> channels;  // stopped where active, in this order
@@ -96,7 +96,7 @@ public:
     // ---- hide --------------------------------------------------------------
     // The hide clean-up in its order: physics, timers, channels, release
     // every sound of the table, tweens then transitions.
-    void hideCleanup(const HideSpec& spec);
+    void hideCleanup(const HidePlan& plan);
     // The pieces, for scenes whose clean-up runs in an order of its own.
     static void stopChannels(const std::vector<int>& channels);  // each only where active
     void releaseSounds();

@@ -508,7 +508,7 @@ TEST_F(FrameworkTest, AHideDuringACueStopsItsChannelBeforeTheSoundIsReleased) {
 TEST_F(FrameworkTest, HideCleanUpFollowsTheScenesRow) {
     struct Case {
         const char* what;
-        HideSpec spec;
+        HidePlan plan;
         bool timerCancelled, tweenPaused, transitionCancelled, physicsStopped;
     };
     const Case cases[] = {
@@ -540,7 +540,7 @@ TEST_F(FrameworkTest, HideCleanUpFollowsTheScenesRow) {
             q.x = 900;
             transition = s.fileTransition("slide", s.layer("button"), q, tr);
         };
-        hooks("a").hideWill = [&](StandIn& s) { s.hideCleanup(c.spec); };
+        hooks("a").hideWill = [&](StandIn& s) { s.hideCleanup(c.plan); };
         eng->scenes.gotoScene("a");
         eng->advance(100);
         eng->scenes.gotoScene("b");
