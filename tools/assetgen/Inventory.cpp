@@ -1,6 +1,7 @@
 #include "Inventory.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace ag {
@@ -29,9 +30,12 @@ bool toInt(const std::string& s, int& v) {
     v = static_cast<int>(n);
     return true;
 }
-}  // namespace
 
-bool readInventory(const std::string& path, std::vector<Item>& out, std::string& err) {
+// Calls row(fields, where) for every line of a data file that is neither
+// empty nor a comment, split at sep; where is "file:line" for messages.
+// Stops at the first row that returns false.
+bool eachRow(const std::string& path, char sep, std::string& err,
+             const std::function<bool(const std::vector<std::string>&, const std::string&)>& row) {
     std::ifstream in(path);
     if (!in) {
         err = "cannot read " + path;
@@ -42,10 +46,17 @@ bool readInventory(const std::string& path, std::vector<Item>& out, std::string&
     while (std::getline(in, line)) {
         ++no;
         if (line.empty() || line[0] == '#') continue;
-        auto f = split(line, '\t');
+        if (!row(split(line, sep), path + ":" + std::to_string(no))) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool readInventory(const std::string& path, std::vector<Item>& out, std::string& err) {
+    return eachRow(path, '\t', err, [&](const std::vector<std::string>& f, const std::string& where) {
         Item it;
         if (f.size() != 8 || !toInt(f[2], it.width) || !toInt(f[3], it.height) || !toInt(f[4], it.frames)) {
-            err = path + ":" + std::to_string(no) + ": expected 8 fields: folder file width height frames kind param role";
+            err = where + ": expected 8 fields: folder file width height frames kind param role";
             return false;
         }
         it.folder = f[0];
@@ -58,28 +69,18 @@ bool readInventory(const std::string& path, std::vector<Item>& out, std::string&
         bool plain = !it.file.empty() && it.file.find('/') == std::string::npos && it.file.find("..") == std::string::npos;
         bool folderOk = it.folder == "images" || it.folder == "sprites" || it.folder == "audio" || it.folder == "fonts";
         if (!plain || !folderOk) {
-            err = path + ":" + std::to_string(no) + ": bad folder or file name";
+            err = where + ": bad folder or file name";
             return false;
         }
         out.push_back(it);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool readProphets(const std::string& path, std::map<std::string, Prophet>& out, std::string& err) {
-    std::ifstream in(path);
-    if (!in) {
-        err = "cannot read " + path;
-        return false;
-    }
-    std::string line;
-    int no = 0;
-    while (std::getline(in, line)) {
-        ++no;
-        if (line.empty() || line[0] == '#') continue;
-        auto f = split(line, '|');
+    return eachRow(path, '|', err, [&](const std::vector<std::string>& f, const std::string& where) {
         if (f.size() < 5) {
-            err = path + ":" + std::to_string(no) + ": expected key|Name|arabic|at least two sentences";
+            err = where + ": expected key|Name|arabic|at least two sentences";
             return false;
         }
         Prophet p;
@@ -88,8 +89,8 @@ bool readProphets(const std::string& path, std::map<std::string, Prophet>& out, 
         p.arabic = f[2];
         p.story.assign(f.begin() + 3, f.end());
         out[p.key] = p;
-    }
-    return true;
+        return true;
+    });
 }
 
 std::string readText(const std::string& path) {
