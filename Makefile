@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PKGS := $(shell grep -v '^\#' tools/debian-packages.txt)
 
-.PHONY: deps build build-asan run test test-asan bench clean
+.PHONY: deps build build-asan build-fuzz run test test-asan fuzz fuzz-ci bench clean
 
 deps:
 	@missing=$$(for p in $(PKGS); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -26,6 +26,11 @@ build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j$(JOBS)
 
+# The fuzz targets (clang, libFuzzer, ASan and UBSan); tests/fuzz/run.sh.
+build-fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build build-fuzz -j$(JOBS)
+
 run: build
 	./build/tembara
 
@@ -35,8 +40,16 @@ test: build
 test-asan: build-asan
 	ctest --test-dir build-asan -j$(JOBS) --output-on-failure -LE window
 
+# Every fuzz target for FUZZ_SECONDS; fuzz-ci is CI's shorter bounded run.
+FUZZ_SECONDS ?= 60
+fuzz: build-fuzz
+	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+fuzz-ci: build-fuzz
+	tests/fuzz/run.sh build-fuzz 25
+
 bench: build
 	./build/tb_bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -130,6 +130,13 @@ bool imageHeaderSize(const std::string& b, long long& w, long long& h) {
     return false;
 }
 
+std::string pictureProblem(const std::string& bytes, long long maxPixels) {
+    long long w = 0, h = 0;
+    if (imageHeaderSize(bytes, w, h) && w * h > maxPixels) return "too large";
+    if (!decodesAsImage(bytes)) return "not an image";
+    return "";
+}
+
 Http::Http() {
     std::call_once(curlOnce, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -305,14 +312,12 @@ void Http::run(Job& job) {
 
     // A download keeps nothing it could not use: a failed fetch or a body
     // that is not a picture leaves no file behind.
-    long long w = 0, h = 0;
-    if (res.ok && job.checkImage && imageHeaderSize(res.body, w, h) && w * h > job.opt.maxImagePixels) {
-        res.ok = false;
-        res.error = "too large";
-    }
-    if (res.ok && job.checkImage && !decodesAsImage(res.body)) {
-        res.ok = false;
-        res.error = "not an image";
+    if (res.ok && job.checkImage) {
+        std::string problem = pictureProblem(res.body, job.opt.maxImagePixels);
+        if (!problem.empty()) {
+            res.ok = false;
+            res.error = problem;
+        }
     }
     if (res.ok && !writeTextFileAtomic(job.dest, res.body)) {
         res.ok = false;

@@ -39,6 +39,11 @@ struct HttpOptions {
 // are none of these or the header is cut short.
 bool imageHeaderSize(const std::string& bytes, long long& width, long long& height);
 
+// The check a downloaded picture passes before it is stored: "" when it is
+// fine, otherwise why not ("too large" when it claims more than maxPixels,
+// "not an image" when it does not decode).
+std::string pictureProblem(const std::string& bytes, long long maxPixels);
+
 class Http {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
