@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <chrono>
@@ -168,7 +169,11 @@ void Engine::advance(double ms) {
         }
         return;
     }
-    auto n = static_cast<long long>(std::ceil(ms * kFps / 1000.0 - 1e-9));
+    // More frames than a count holds is as good as forever: the run goes on
+    // until the game asks to exit.
+    const double frames = std::ceil(ms * kFps / 1000.0 - 1e-9);
+    constexpr long long kMost = std::numeric_limits<long long>::max();
+    const long long n = frames >= static_cast<double>(kMost) ? kMost : static_cast<long long>(frames);
     for (long long i = 0; i < n && !quitRequested(); ++i) frame(true);
 }
 

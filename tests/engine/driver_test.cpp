@@ -217,6 +217,23 @@ TEST(EngineClock, WholeFramesWithoutDriftAndTheVirtualWallClock) {
     EXPECT_EQ(e.clock.wallSeconds(), 1700000000 + 3600);
 }
 
+// An advance longer than any count of frames runs until the game asks to
+// exit, like any other long advance; it never turns into no time at all.
+TEST(EngineClock, AnAdvanceBeyondAnyFrameCountRunsUntilTheGameExits) {
+    for (double ms : {1.6e17, 1.6e20, 1e300, 1.7e308}) {
+        SCOPED_TRACE(ms);
+        Engine e(headless());
+        e.timers.start(1000, [&](const TimerEvent&) { e.requestQuit(); });
+        e.advance(ms);
+        EXPECT_TRUE(e.quitRequested());
+        EXPECT_DOUBLE_EQ(e.clock.nowMs(), 1000);
+    }
+    Engine e(headless());
+    e.timers.start(500, [&](const TimerEvent&) { e.requestQuit(); });
+    EXPECT_EQ(run(e, "advance 1e300"), "@ exit\n");
+    EXPECT_DOUBLE_EQ(e.clock.nowMs(), 500);
+}
+
 // Whatever frame a timer, a transition or a tween starts on, what is due at
 // the end of an advance of its length happens within that advance.
 TEST(EngineClock, DueAtTheEndOfAnAdvanceFromAnyStartingFrame) {
