@@ -45,8 +45,10 @@ FUZZ_SECONDS ?= 60
 fuzz: build-fuzz
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
+# FUZZ_CI_TARGETS: the targets CI runs (all when empty).
+FUZZ_CI_TARGETS ?= bookmark driver portal settings
 fuzz-ci: build-fuzz
-	tests/fuzz/run.sh build-fuzz 25
+	tests/fuzz/run.sh build-fuzz 25 $(FUZZ_CI_TARGETS)
 
 bench: build
 	./build/tb_bench

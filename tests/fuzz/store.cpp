@@ -28,6 +28,15 @@ std::map<std::string, std::string> readable() {
     return out;
 }
 
+bool isUtf8(const std::string& s) {
+    try {
+        (void)nlohmann::json(s).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -53,8 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A value that carries the input's own bytes.
     const nlohmann::json value = {{"n", static_cast<long long>(size)}, {"name", name}, {"list", {1, 2.5, nullptr}}};
     saveTavoVars(name, value);
-    const auto got = tavVarCheck(name);
-    fuzz::require(got.has_value() && *got == value, "a saved value does not read back");
+    // A name that is not UTF-8 cannot be written as JSON as it is; whatever
+    // the store makes of it, the rest of the store stays.
+    if (isUtf8(name)) {
+        const auto got = tavVarCheck(name);
+        fuzz::require(got.has_value() && *got == value, "a saved value does not read back");
+    }
     // Every other name the store held keeps its value.
     const auto after = readable();
     for (const auto& [n, v] : before) {
