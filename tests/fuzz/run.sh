@@ -41,7 +41,8 @@ for t in "${targets[@]}"; do
     failed=1
     continue
   fi
-  TMPDIR=$tmp "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -detect_leaks=1 \
+  # libFuzzer stops itself; the outer limit catches a target stuck past that.
+  TMPDIR=$tmp timeout --kill-after=10 $((secs * 2 + 60)) "$bin" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -detect_leaks=1 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$art" "${dict[@]}" \
     "$work" "$src/corpus/$t" > "$log" 2>&1
   rc=$?
