@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PKGS := $(shell grep -v '^\#' tools/debian-packages.txt)
 
-.PHONY: deps build build-asan build-fuzz run test test-asan fuzz fuzz-ci bench clean
+.PHONY: deps build build-asan build-fuzz run test test-asan fuzz fuzz-ci bench bench-window clean
 
 deps:
 	@missing=$$(for p in $(PKGS); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -52,6 +52,10 @@ fuzz-ci: build-fuzz
 
 bench: build
 	./build/tb_bench
+
+# Peak memory of a real window showing every screen, under Xvfb.
+bench-window: build
+	bash bench/window_memory.sh build/tembara build/assets
 
 clean:
 	rm -rf build build-asan build-fuzz
