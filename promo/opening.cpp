@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/system/Files.h"
+#include "engine/system/Json.h"
 #include "shell/GameScene.h"
 #include "shell/Settings.h"
 
@@ -216,8 +217,14 @@ private:
             return;
         }
         out.print("App data loaded");
-        nlohmann::json list = nlohmann::json::parse(r.body, nullptr, false);
-        if (list.is_discarded() || !list.is_array()) {
+        const JsonParse parsed = parseJsonBounded(r.body);
+        const nlohmann::json& list = parsed.value;
+        if (parsed.tooDeep()) {
+            Console::diag("portal list: the answer is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                          " levels; no cards");
+            return;
+        }
+        if (!parsed.ok() || !list.is_array()) {
             Console::diag("portal list: the answer is not a JSON list of apps; no cards");
             return;
         }

@@ -285,7 +285,7 @@ void GameScene::writeBookmark(int pageNumber) {
     if (!shared().kBookmarkIsOne()) return;
     const std::string dir = E().system->documentsDir;
     if (dir.empty()) return;
-    if (!writeTextFileAtomic(dir + "book.txt", std::to_string(pageNumber) + "\n1"))
+    if (!writeTextFileAtomic(dir + "book.txt", std::to_string(pageNumber) + "\n1", NewFileMode::Document))
         Console::diag("cannot write " + dir + "book.txt");
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/system/Files.h"
+#include "engine/system/Json.h"
 
 namespace tb {
 
@@ -115,13 +116,20 @@ Settings defaultSettings() { return builtIn(); }
 
 Settings loadSettings(const std::string& path) {
     Settings s = builtIn();
-    auto text = readTextFile(path);
-    if (!text) {
-        Console::diag("settings: cannot read " + path + "; using the built-in values");
+    FileRead file = readRegularFile(path);
+    if (!file.ok()) {
+        Console::diag("settings: cannot read " + path + " (" + (file.missing() ? "no such file" : file.error) +
+                      "); using the built-in values");
         return s;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    JsonParse parsed = parseJsonBounded(file.bytes);
+    if (parsed.tooDeep()) {
+        Console::diag("settings: " + path + " is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                      " levels; using the built-in values");
+        return s;
+    }
+    const nlohmann::json& j = parsed.value;
+    if (!parsed.ok() || !j.is_object()) {
         Console::diag("settings: " + path + " is not a JSON object; using the built-in values");
         return s;
     }

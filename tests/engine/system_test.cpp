@@ -13,8 +13,10 @@
 
 #include "engine/app/Engine.h"
 #include "engine/system/Files.h"
+#include "engine/system/Json.h"
 #include "engine/system/System.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/special_files.h"
 
 using namespace tb;
 namespace fs = std::filesystem;
@@ -323,4 +325,122 @@ TEST(Files, WriteFailsCleanly) {
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(fs::is_directory(s.path("dir")));
     EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), fs::directory_iterator()), 1);
+}
+
+// Only a regular file is read, and nothing in place of one can make the
+// reader wait.
+TEST(Files, OnlyRegularFilesAreReadAndNoneBlocks) {
+    Scratch s;
+    testsupport::HangGuard guard(30);
+    for (testsupport::Special k : testsupport::kSpecials) {
+        SCOPED_TRACE(testsupport::describe(k));
+        const std::string p = s.path("thing");
+        fs::remove_all(p);
+        ASSERT_TRUE(testsupport::makeSpecial(k, p));
+        const FileRead r = readRegularFile(p);
+        EXPECT_EQ(r.status, FileRead::Status::Failed);
+        EXPECT_NE(r.error.find("not a regular file"), std::string::npos) << r.error;
+        EXPECT_FALSE(readTextFile(p).has_value());
+    }
+    EXPECT_EQ(readRegularFile(s.path("none")).status, FileRead::Status::Missing);
+    // A link to a regular file is read through.
+    ASSERT_TRUE(writeTextFileAtomic(s.path("real"), "text"));
+    ASSERT_EQ(symlink(s.path("real").c_str(), s.path("link").c_str()), 0);
+    EXPECT_EQ(readTextFile(s.path("link")).value_or(""), "text");
+}
+
+TEST(Files, AReadStopsAtItsBound) {
+    Scratch s;
+    const std::string p = s.path("f");
+    ASSERT_TRUE(writeTextFileAtomic(p, std::string(100, 'x')));
+    EXPECT_EQ(readRegularFile(p, 100).bytes.size(), 100u);
+    const FileRead over = readRegularFile(p, 99);
+    EXPECT_EQ(over.status, FileRead::Status::Failed);
+    EXPECT_NE(over.error.find("larger than 99 bytes"), std::string::npos) << over.error;
+    EXPECT_TRUE(over.bytes.empty());
+}
+
+TEST(Files, ANewFileTakesTheModeItIsMadeFor) {
+    for (mode_t mask : {022, 027, 077, 002}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        Scratch s;
+        testsupport::UmaskScope scope(mask);
+        ASSERT_TRUE(writeTextFileAtomic(s.path("doc"), "x", NewFileMode::Document));
+        EXPECT_EQ(modeOf(s.path("doc")), 0666 & ~mask);
+        ASSERT_TRUE(writeTextFileAtomic(s.path("own"), "x"));
+        EXPECT_EQ(modeOf(s.path("own")), 0600 & ~mask);
+    }
+}
+
+// ---- JSON from outside ------------------------------------------------------------
+
+TEST(Json, NestingPastTheBoundIsRefusedBeforeParsing) {
+    auto arrays = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
+    const struct {
+        const char* what;
+        std::string text;
+        JsonParse::Status want;
+    } cases[] = {
+        {"arrays at the bound", arrays(kMaxJsonDepth), JsonParse::Status::Ok},
+        {"arrays one past the bound", arrays(kMaxJsonDepth + 1), JsonParse::Status::TooDeep},
+        {"a million open brackets", std::string(1000000, '['), JsonParse::Status::TooDeep},
+        {"objects and arrays mixed past the bound",
+         [] {
+             std::string t;
+             for (int i = 0; i <= kMaxJsonDepth / 2; ++i) t += "{\"k\":[";
+             return t;
+         }(),
+         JsonParse::Status::TooDeep},
+        {"brackets inside a text count for nothing", "[\"" + std::string(1000, '[') + "\"]", JsonParse::Status::Ok},
+        {"an escaped quote does not end the text", "[\"\\\"" + std::string(1000, '{') + "\"]",
+         JsonParse::Status::Ok},
+        {"a closing bracket too many", "[]]", JsonParse::Status::Broken},
+        {"not JSON", "{{}}", JsonParse::Status::Broken},
+        {"nothing", "", JsonParse::Status::Broken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const JsonParse p = parseJsonBounded(c.text);
+        EXPECT_EQ(p.status, c.want);
+        if (!p.ok()) {
+            EXPECT_TRUE(p.value.is_null());
+        }
+    }
+    EXPECT_EQ(parseJsonBounded("[[1]]", 1).status, JsonParse::Status::TooDeep);
+    EXPECT_EQ(parseJsonBounded("[[1]]", 2).value, nlohmann::json::parse("[[1]]"));
+}
+
+// The check must agree with the JSON writer: what it passes is written
+// without complaint, what it refuses the writer would have thrown over.
+TEST(Json, TheTextCheckAgreesWithTheWriter) {
+    const std::string texts[] = {
+        "plain", "", "Nūḥ", "نوح", "🕋", "\x7f", "\xc2\x80", "\xef\xbf\xbf", "\xf4\x8f\xbf\xbf",
+        "\xff", "\x80", "\xc0\xaf", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xed\xbf\xbf",
+        "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "ab\xe2\x82", "\xc3", "\xc3(",
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(testing::PrintToString(t));
+        bool writerTakesIt = true;
+        try {
+            (void)nlohmann::json(t).dump();
+        } catch (const nlohmann::json::type_error&) {
+            writerTakesIt = false;
+        }
+        EXPECT_EQ(isValidUtf8(t), writerTakesIt);
+        EXPECT_EQ(checkJsonValue(nlohmann::json::array({1, {{"k", t}}})) == JsonCheck::Ok, writerTakesIt);
+        EXPECT_EQ(checkJsonValue(nlohmann::json::object({{t, 1}})) == JsonCheck::Ok, writerTakesIt);
+    }
+}
+
+TEST(Json, AValueDeeperThanTheBoundIsCaughtWithoutRecursion) {
+    auto nested = [](int n) {
+        nlohmann::json v = "leaf";
+        for (int i = 0; i < n; ++i) v = nlohmann::json::array({std::move(v)});
+        return v;
+    };
+    EXPECT_EQ(checkJsonValue(nested(kMaxJsonDepth)), JsonCheck::Ok);
+    EXPECT_EQ(checkJsonValue(nested(kMaxJsonDepth + 1)), JsonCheck::TooDeep);
+    EXPECT_EQ(checkJsonValue(nested(200000)), JsonCheck::TooDeep);
+    EXPECT_EQ(checkJsonValue(nlohmann::json{{"a", {{"b", 1}}}}, 2), JsonCheck::Ok);
+    EXPECT_EQ(checkJsonValue(nlohmann::json{{"a", {{"b", {1}}}}}, 2), JsonCheck::TooDeep);
 }

@@ -24,6 +24,7 @@
 #include "engine/app/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/system/Files.h"
+#include "engine/system/Json.h"
 #include "shell/GameScene.h"
 #include "shell/Settings.h"
 #include "shell/SharedState.h"
@@ -346,6 +347,10 @@ TEST_F(PortalTest, BadAnswersLeaveNoCardsAndTheBackButtonWorks) {
         {"an object, not a list", "{\"app_icon_url\":\"x\"}", 200, true},
         {"a number", "42", 200, true},
         {"nested far too deep", "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}", 200, true},
+        {"a list whose entry nests one level past the bound",
+         "[{\"app_icon_url\":\"x\",\"more\":" + std::string(kMaxJsonDepth - 1, '[') +
+             std::string(kMaxJsonDepth - 1, ']') + "}]",
+         200, true},
         {"not found", "[]", 404, false},
         {"server error", "[{}]", 500, false},
         {"a body above the cap", "[" + std::string(600 * 1024, ' ') + "]", 200, false},

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/system/Files.h"
 #include "shell_fixture.h"
+#include "tests/support/special_files.h"
 
 using namespace tb;
 using namespace tb::shelltest;
@@ -598,6 +599,50 @@ TEST_F(FrameworkTest, EveryWriteReplacesTheBookmark) {
     EXPECT_EQ(readFile(docs + "book.txt"), "2\n1");
     GameScene::writeBookmark(18);
     EXPECT_EQ(readFile(docs + "book.txt"), "18\n1");
+}
+
+// A new bookmark is a document like any other (0666 less the umask); one
+// that is replaced keeps its mode.
+TEST_F(FrameworkTest, TheBookmarkTakesTheUsualModeAndAReplacedOneKeepsItsOwn) {
+    shared().kBookmark = "1";
+    const std::string p = docs + "book.txt";
+    for (mode_t mask : {022, 027, 077, 002}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        testsupport::UmaskScope scope(mask);
+        std::filesystem::remove(p);
+        GameScene::writeBookmark(7);
+        EXPECT_EQ(testsupport::permissionsOf(p), 0666 & ~mask);
+        ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+        GameScene::writeBookmark(8);
+        EXPECT_EQ(testsupport::permissionsOf(p), 0640u);
+        EXPECT_EQ(readFile(p), "8\n1");
+    }
+}
+
+// The writer never opens what stands at "book.txt": it puts a new file in its
+// place, so a pipe there cannot make the show wait, and a folder there is
+// left alone with a line on stderr.
+TEST_F(FrameworkTest, NothingAtTheBookmarkPathMakesTheWriteWait) {
+    using namespace tb::testsupport;
+    shared().kBookmark = "1";
+    const std::string p = docs + "book.txt";
+    HangGuard guard(30);
+    for (Special k : kSpecials) {
+        SCOPED_TRACE(describe(k));
+        std::filesystem::remove_all(p);
+        ASSERT_TRUE(makeSpecial(k, p));
+        testing::internal::CaptureStderr();
+        GameScene::writeBookmark(7);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (k == Special::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(p));
+            EXPECT_NE(err.find("book.txt"), std::string::npos) << err;
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(p)));
+            EXPECT_EQ(readFile(p), "7\n1");
+            EXPECT_EQ(err, "");
+        }
+    }
 }
 
 }  // namespace

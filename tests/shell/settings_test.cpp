@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/system/Json.h"
 #include "shell/Settings.h"
 #include "shell_fixture.h"
+#include "tests/support/special_files.h"
 
 using namespace tb;
 using namespace tb::shelltest;
@@ -124,6 +126,40 @@ TEST_F(SettingsTest, AnUnreadableOrBrokenFileGivesTheBuiltInValues) {
     Settings got = loadSettings(assets + "no-such-file.json");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-file.json"), std::string::npos);
     EXPECT_EQ(asJson(got), asJson(defaultSettings()));
+}
+
+// Whatever a deployment leaves in place of the file, start-up neither waits
+// on it nor falls over it.
+TEST_F(SettingsTest, AnythingButARegularFileOrAFileNestedTooDeeplyGivesTheBuiltInValues) {
+    using namespace tb::testsupport;
+    const std::string p = assets + "settings.json";
+    HangGuard guard(30);
+    for (Special k : kSpecials) {
+        SCOPED_TRACE(describe(k));
+        std::filesystem::remove_all(p);
+        ASSERT_TRUE(makeSpecial(k, p));
+        testing::internal::CaptureStderr();
+        Settings got = loadSettings(p);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+        EXPECT_EQ(asJson(got), asJson(defaultSettings()));
+    }
+    std::filesystem::remove_all(p);
+    const struct {
+        const char* what;
+        std::string text;
+    } deep[] = {
+        {"a value nesting 100000 arrays", R"({"analyticsKey":)" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"a catalogue one level past the bound",
+         R"({"catalogue":)" + std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']') + "}"},
+    };
+    for (const auto& c : deep) {
+        SCOPED_TRACE(c.what);
+        Settings got;
+        const std::string err = load(c.text, got);
+        EXPECT_NE(err.find("nested deeper than"), std::string::npos) << err;
+        EXPECT_EQ(asJson(got), asJson(defaultSettings()));
+    }
 }
 
 TEST_F(SettingsTest, CatalogueItemsShareTheirAddressesAsTheCatalogueDoes) {

@@ -8,6 +8,7 @@
 #include "shell/VarStore.h"
 #include "shell/main.h"
 #include "shell_fixture.h"
+#include "tests/support/special_files.h"
 
 using namespace tb;
 using namespace tb::shelltest;
@@ -132,6 +133,39 @@ TEST_F(StartUpTest, AnExistingStoreIsKeptAtLaunch) {
     ASSERT_TRUE(tavVar());
     ASSERT_EQ(tavVar()->size(), 1u);
     EXPECT_EQ((*tavVar())[0].name, "a");
+}
+
+// A store the game cannot read neither stops the launch nor is replaced.
+TEST_F(StartUpTest, TheGameStartsOverAStoreItCannotRead) {
+    using namespace tb::testsupport;
+    const std::string p = docs + "tavVars.json";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_TRUE(makeSpecial(Special::Pipe, p)); }},
+        {"a record nesting 100000 arrays",
+         [&] { writeFile(p, R"([{"name":"a","value":)" + std::string(100000, '[') + std::string(100000, ']') + "}]"); }},
+    };
+    HangGuard guard(30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng.reset();
+        std::filesystem::remove_all(p);
+        c.make();
+        const Snapshot before = snapshot(p);
+        makeEngine();
+        book() = Book{};
+        standIn("page_1");
+        testing::internal::CaptureStderr();
+        startGame(*eng);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot read " + p), std::string::npos) << err;
+        EXPECT_FALSE(tavVar());
+        eng->advance(2000);
+        EXPECT_EQ(eng->scenes.current(), "page_1");
+        EXPECT_TRUE(snapshot(p) == before);
+    }
 }
 
 TEST_F(StartUpTest, SettingsComeFromTheAssetsFolder) {
