@@ -143,8 +143,9 @@ std::optional<nlohmann::json> tavVarCheckAt(const std::string& path, TavVars& va
 }
 
 void zeroesTavoVarsAt(const std::string& path, TavVars& vars) {
-    if (readStore(path).status == StoreFile::Status::Unreadable) {
-        Console::diag("variable store: cannot read " + path + "; it is not reset, only what is held in memory");
+    if (StoreFile f = readStore(path); f.status == StoreFile::Status::Unreadable) {
+        Console::diag("variable store: cannot read " + path + " (" + f.why +
+                      "); it is left as it is, only the records held in memory are cleared");
         vars.reset();
         return;
     }

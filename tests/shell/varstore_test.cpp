@@ -230,6 +230,9 @@ TEST_F(UnreadableStoreTest, AStoreThatCannotBeReadIsLeftAsItIsAndSavesStayInMemo
         EXPECT_EQ(tavVarCheck("b"), json(6));
         ASSERT_TRUE(tavVar());
         EXPECT_EQ(tavVar()->size(), 2u);
+        // The reset clears what the game holds and leaves the file too.
+        EXPECT_EQ(stderrLines([] { zeroesTavoVars(); }).size(), 1u);
+        EXPECT_FALSE(tavVarCheck("a"));
 
         EXPECT_TRUE(snapshot(path()) == before) << "the entry was replaced or changed";
         EXPECT_EQ(entriesBesideTheStore(), std::vector<std::string>{});
