@@ -100,7 +100,7 @@ std::string runOne(Engine& e, const std::vector<std::string>& t, const StateFiel
     if (cmd == "shot") {
         if (argc != 1 || !endsWith(t[1], ".png") || t[1].size() <= 4) return wrongArgs("shot FILE.png");
         if (!e.renderer) return "@ error no renderer";
-        if (!e.renderer->shot(e.stage, e.scenes.fadeCover(e.clock.nowMs()), t[1], 0, 0))
+        if (!e.renderer->shot(e.stage, e.scenes.fadeLook(e.clock.nowMs()), t[1], 0, 0))
             return "@ error cannot write " + t[1];
         return "@ ok";
     }

@@ -85,6 +85,10 @@ Engine::Engine(const EngineOptions& opt)
         if (!social) social = makeDesktopSocial(*system);
     }
     renderer->alerts = &system->alerts;
+    // A fading change keeps a picture of the old screen before its hide.
+    scenes.keepPicture = [this](const FadeLook& look) {
+        if (renderer) renderer->keepPicture(stage, look);
+    };
     // An alert on screen takes every tap before the scene sees it.
     input.tapFilter = [this](double x, double y) { return system && system->alerts.handleTap(x, y); };
     // Nor does a touch that begins under it reach the scene (no drags, no flings).
@@ -147,9 +151,12 @@ void Engine::frame(bool render) {
     std::vector<ScrollView*> views = scrollViews;
     for (ScrollView* v : views)
         if (std::find(scrollViews.begin(), scrollViews.end(), v) != scrollViews.end()) v->update(dt);
-    // 7. render
+    // 7. render (the old screen's picture goes once the fade no longer
+    // shows it, whether or not this frame is drawn)
+    const FadeLook fade = scenes.fadeLook(now);
+    if (renderer && !fade.oldPicture) renderer->dropPicture();
     if (render && renderer) {
-        renderer->draw(stage, scenes.fadeCover(now));
+        renderer->draw(stage, fade);
         renderer->present();
     }
 }

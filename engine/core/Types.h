@@ -24,6 +24,14 @@ struct Rect {
     bool contains(double px, double py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
 };
 
+// How a scene change's fade looks in one frame: the old screen's picture or
+// the stage, under a black cover of the given opacity (0 to 1).
+struct FadeLook {
+    double cover = 0;
+    bool oldPicture = false;
+    bool active() const { return oldPicture || cover > 0; }
+};
+
 // Opaque handle of a timer, transition or tween. 0 is never a live handle.
 using Handle = std::uint64_t;
 

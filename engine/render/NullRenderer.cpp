@@ -44,7 +44,7 @@ void countMissing(DisplayObject& o, double parentAlpha, NullRenderer& r,
 
 NullRenderer::NullRenderer(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
 
-void NullRenderer::draw(Stage& stage, double) {
+void NullRenderer::draw(Stage& stage, const FadeLook&) {
     stats.objectsDrawn = 0;
     stats.placeholdersDrawn = 0;
     auto exists = [this](const std::string& file) {
@@ -63,28 +63,60 @@ void NullRenderer::draw(Stage& stage, double) {
     countMissing(stage.overlay(), 1.0, *this, exists);
 }
 
-bool NullRenderer::shot(Stage& stage, double fadeCover, const std::string& pngPath, int width, int height) {
-    if (width <= 0 || height <= 0) {
-        width = 1024;
-        height = 768;
-    }
-    if (!soft_ || softW_ != width || softH_ != height) {
+Renderer* NullRenderer::softAt(int width, int height) {
+    // A held picture lives in the shot renderer: it is kept, and a shot of
+    // another size goes through it.
+    bool keep = soft_ && soft_->holdsPicture();
+    if (!soft_ || (!keep && (softW_ != width || softH_ != height))) {
         soft_ = makeSoftwareRenderer(root_, width, height);
         softW_ = width;
         softH_ = height;
+        softForPicture_ = false;
     }
     if (!soft_) {
         Console::diag("shot: no software renderer");
-        return false;
+        return nullptr;
     }
     soft_->setVariantThreshold(threshold_);
     soft_->alerts = alerts;
     soft_->maxTextureSize = maxTextureSize;
     // A file already reported is not reported again by the shot.
     soft_->missing.insert(missing.begin(), missing.end());
-    bool ok = soft_->shot(stage, fadeCover, pngPath, width, height);
-    missing.insert(soft_->missing.begin(), soft_->missing.end());
+    return soft_.get();
+}
+
+bool NullRenderer::shot(Stage& stage, const FadeLook& fade, const std::string& pngPath, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        width = 1024;
+        height = 768;
+    }
+    Renderer* soft = softAt(width, height);
+    if (!soft) return false;
+    softForPicture_ = false;  // shots are taken: keep it as before
+    bool ok = soft->shot(stage, fade, pngPath, width, height);
+    missing.insert(soft->missing.begin(), soft->missing.end());
     return ok;
+}
+
+void NullRenderer::keepPicture(Stage& stage, const FadeLook& fade) {
+    bool made = !soft_;
+    Renderer* soft = softAt(softW_ > 0 ? softW_ : 1024, softH_ > 0 ? softH_ : 768);
+    if (!soft) return;
+    if (made) softForPicture_ = true;
+    soft->keepPicture(stage, fade);
+    missing.insert(soft->missing.begin(), soft->missing.end());
+}
+
+void NullRenderer::dropPicture() {
+    if (!soft_) return;
+    // A run that takes no shots keeps nothing decoded after the fade.
+    if (softForPicture_) {
+        soft_.reset();
+        softW_ = softH_ = 0;
+        softForPicture_ = false;
+        return;
+    }
+    soft_->dropPicture();
 }
 
 }  // namespace tb

@@ -22,12 +22,21 @@ struct RenderStats {
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // Draw the stage, then the fade cover (opacity 0..1), then the overlay.
-    virtual void draw(Stage& stage, double fadeCover) = 0;
+    // Draw the stage (or, while a fade shows the old screen, the picture
+    // kept of it), then the fade's black cover, then the overlay.
+    virtual void draw(Stage& stage, const FadeLook& fade) = 0;
     virtual void present() = 0;
     // Render the current frame with the software renderer into a PNG of
     // width x height pixels (1024 x 768 when 0).
-    virtual bool shot(Stage& stage, double fadeCover, const std::string& pngPath, int width = 0, int height = 0) = 0;
+    virtual bool shot(Stage& stage, const FadeLook& fade, const std::string& pngPath, int width = 0,
+                      int height = 0) = 0;
+    // The picture of the old screen for a fade: the stage as it looks now
+    // under the given look, without the overlay, in one texture the size of
+    // the output. A second one replaces the first. Without a picture the old
+    // screen draws black.
+    virtual void keepPicture(Stage& stage, const FadeLook& fade) = 0;
+    virtual void dropPicture() = 0;
+    virtual bool holdsPicture() const = 0;
     // "@2" variants are used when the screen's scale factor (device pixels per
     // canvas unit) is at least the threshold.
     void setVariantThreshold(double t) { threshold_ = t; }
@@ -55,14 +64,23 @@ public:
     // Still checks that every image on the stage exists, so that headless
     // runs notice placeholders; shots go through an offscreen software
     // renderer.
-    void draw(Stage& stage, double fadeCover) override;
+    void draw(Stage& stage, const FadeLook& fade) override;
     void present() override {}
-    bool shot(Stage& stage, double fadeCover, const std::string& pngPath, int width, int height) override;
+    bool shot(Stage& stage, const FadeLook& fade, const std::string& pngPath, int width, int height) override;
+    // The picture is kept by the shot renderer, so that a shot during the
+    // fade shows it.
+    void keepPicture(Stage& stage, const FadeLook& fade) override;
+    void dropPicture() override;
+    bool holdsPicture() const override { return soft_ && soft_->holdsPicture(); }
 
 private:
+    // The shot renderer at a size, made or remade as needed (null when none
+    // can be made).
+    Renderer* softAt(int width, int height);
     std::string root_;
     std::unique_ptr<Renderer> soft_;
     int softW_ = 0, softH_ = 0;
+    bool softForPicture_ = false;  // made only to keep a picture: let go with it
     std::unordered_map<std::string, bool> exists_;  // files found (a missing one is looked for again)
 };
 

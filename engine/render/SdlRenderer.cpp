@@ -132,6 +132,7 @@ public:
 
     ~SdlRenderer() override {
         shotR_.reset();
+        dropPicture();
         for (auto& [k, t] : textures_) freeTex(t);
         for (auto& [k, t] : texts_) freeTex(t.tex);
         if (placeholder_) SDL_DestroyTexture(placeholder_);
@@ -149,25 +150,11 @@ public:
         return std::min(outW_ / double(kCanvasW), outH_ / double(kCanvasH));
     }
 
-    void draw(Stage& stage, double fadeCover) override {
+    void draw(Stage& stage, const FadeLook& fade) override {
         stats.objectsDrawn = 0;
         stats.placeholdersDrawn = 0;
         ++frameNo_;
-        updateOutputSize();
-        bool hi = scaleFactor() >= threshold_;
-        if (hi != hiRes_) {
-            hiRes_ = hi;
-            variants_.clear();
-        }
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        SDL_RenderSetClipRect(r_, nullptr);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderClear(r_);
-        base_ = Affine::scale(outW_ / double(kCanvasW), outH_ / double(kCanvasH));
-        clip_ = SDL_Rect{0, 0, outW_, outH_};
-
-        drawObject(stage.root(), base_, 1.0);
-        if (fadeCover > 0) fillCanvas(Color{0, 0, 0, 1}, std::min(1.0, fadeCover));
+        drawScreen(stage, fade);
         drawObject(stage.overlay(), base_, 1.0);
         if (alerts && alerts->isShown()) drawAlert(*alerts);
         SDL_RenderSetClipRect(r_, nullptr);
@@ -192,18 +179,18 @@ public:
         SDL_RenderPresent(r_);
     }
 
-    bool shot(Stage& stage, double fadeCover, const std::string& pngPath, int width, int height) override {
+    bool shot(Stage& stage, const FadeLook& fade, const std::string& pngPath, int width, int height) override {
         if (width <= 0 || height <= 0) {
             width = 1024;
             height = 768;
         }
         if (target_ && target_->w == width && target_->h == height) {
-            draw(stage, fadeCover);
+            draw(stage, fade);
             SDL_RenderFlush(r_);
             return savePng(target_, pngPath);
         }
         if (!shotR_ || shotW_ != width || shotH_ != height) {
-            shotR_ = makeSoftwareRenderer(root_, width, height);
+            shotR_ = makeSoftware(root_, width, height);
             shotW_ = width;
             shotH_ = height;
         }
@@ -212,9 +199,54 @@ public:
         shotR_->alerts = alerts;
         shotR_->maxTextureSize = maxTextureSize;
         shotR_->missing.insert(missing.begin(), missing.end());
-        bool ok = shotR_->shot(stage, fadeCover, pngPath, width, height);
+        // The shot renderer is another SDL renderer: it borrows a copy of the
+        // old screen's picture for this one shot.
+        bool lent = fade.oldPicture && picture_ && lendPicture(*shotR_);
+        bool ok = shotR_->shot(stage, fade, pngPath, width, height);
+        if (lent) shotR_->dropPicture();
         missing.insert(shotR_->missing.begin(), shotR_->missing.end());
         return ok;
+    }
+
+    void keepPicture(Stage& stage, const FadeLook& fade) override {
+        updateOutputSize();
+        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!t || SDL_SetRenderTarget(r_, t) != 0) {
+            Console::diag(std::string("fade: no picture of the old screen: ") + SDL_GetError());
+            if (t) SDL_DestroyTexture(t);
+            dropPicture();
+            return;
+        }
+        // Drawn as a frame would be (the picture of a fade still running
+        // included), then the old picture goes.
+        RenderStats frameStats = stats;
+        drawScreen(stage, fade);
+        stats = frameStats;
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        dropPicture();
+        picture_ = t;
+    }
+
+    void dropPicture() override {
+        if (!picture_) return;
+        SDL_DestroyTexture(picture_);
+        picture_ = nullptr;
+    }
+
+    bool holdsPicture() const override { return picture_ != nullptr; }
+
+    static std::unique_ptr<SdlRenderer> makeSoftware(const std::string& assetsRoot, int w, int h) {
+        if (w <= 0 || h <= 0) return nullptr;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        if (!r) {
+            Console::diag(std::string("no software renderer: ") + SDL_GetError());
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        return std::make_unique<SdlRenderer>(r, s, assetsRoot, false);
     }
 
 private:
@@ -570,6 +602,48 @@ private:
             quad(m, x0, y0, x0 + w, y0 + h, p, 0, 0, 8, 8, 8, 8, Rgba{255, 255, 255, to8(alpha)});
     }
 
+    // The screen below the overlay: the stage, or the old screen's picture
+    // while a fade shows it, then the fade's black cover.
+    void drawScreen(Stage& stage, const FadeLook& fade) {
+        updateOutputSize();
+        bool hi = scaleFactor() >= threshold_;
+        if (hi != hiRes_) {
+            hiRes_ = hi;
+            variants_.clear();
+        }
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+        base_ = Affine::scale(outW_ / double(kCanvasW), outH_ / double(kCanvasH));
+        clip_ = SDL_Rect{0, 0, outW_, outH_};
+        if (!fade.oldPicture)
+            drawObject(stage.root(), base_, 1.0);
+        else if (picture_)
+            SDL_RenderCopy(r_, picture_, nullptr, nullptr);  // stretched if the output has changed size
+        if (fade.cover > 0) fillCanvas(Color{0, 0, 0, 1}, std::min(1.0, fade.cover));
+    }
+
+    // Give another renderer a copy of the picture (read back through a
+    // surface that goes again at once).
+    bool lendPicture(SdlRenderer& to) {
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(picture_, nullptr, nullptr, &w, &h) != 0) return false;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return false;
+        bool ok = SDL_SetRenderTarget(r_, picture_) == 0 &&
+                  SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        SDL_SetRenderTarget(r_, nullptr);
+        if (ok) {
+            to.dropPicture();
+            to.picture_ = SDL_CreateTextureFromSurface(to.r_, s);
+            ok = to.picture_ != nullptr;
+            if (ok) SDL_SetTextureBlendMode(to.picture_, SDL_BLENDMODE_NONE);
+        }
+        SDL_FreeSurface(s);
+        return ok;
+    }
+
     void fillCanvas(const Color& c, double alpha) {
         quad(base_, 0, 0, kCanvasW, kCanvasH, nullptr, 0, 0, 0, 0, 0, 0, tint(c, alpha));
     }
@@ -743,7 +817,8 @@ private:
     std::unordered_map<std::string, TextTex> texts_;
     std::map<int, TTF_Font*> fonts_;
     SDL_Texture* placeholder_ = nullptr;
-    std::unique_ptr<Renderer> shotR_;
+    SDL_Texture* picture_ = nullptr;  // the old screen during a fade
+    std::unique_ptr<SdlRenderer> shotR_;
     int shotW_ = 0, shotH_ = 0;
     std::string shotDir_;
     double shotEveryMs_ = 1000, lastShotMs_ = 0;
@@ -774,16 +849,7 @@ std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const std::stri
 }
 
 std::unique_ptr<Renderer> makeSoftwareRenderer(const std::string& assetsRoot, int w, int h) {
-    if (w <= 0 || h <= 0) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-    if (!r) {
-        Console::diag(std::string("no software renderer: ") + SDL_GetError());
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return std::make_unique<SdlRenderer>(r, s, assetsRoot, false);
+    return SdlRenderer::makeSoftware(assetsRoot, w, h);
 }
 
 }  // namespace tb

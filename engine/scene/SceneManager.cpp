@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Console.h"
 
@@ -64,6 +65,10 @@ bool SceneManager::gotoScene(const std::string& name, SceneEffect effect, double
     Scene* next = find(name);
     if (!next) return false;  // purged by its own loading steps of another scene
 
+    const bool fade = effect == SceneEffect::Fade;
+    const double fadeMs = effectMs > 0 ? effectMs : kFadeMs;
+    if (fade && keepPicture) keepPicture(fadeLook(now_));
+
     std::string old = current_;
     if (Scene* prev = old.empty() ? nullptr : find(old)) {
         emit(old, "hide", "will");
@@ -83,10 +88,8 @@ bool SceneManager::gotoScene(const std::string& name, SceneEffect effect, double
     }
     emit(name, "show", "will");
     next->show(Phase::Will);
-    if (effect == SceneEffect::Fade && effectMs > 0) {
-        fadeStart_ = now_;
-        fadeMs_ = effectMs;
-    }
+    fadeStart_ = fade ? now_ : -1;
+    fadeMs_ = fade ? fadeMs : 0;
     if (Scene* s = find(name)) {
         emit(name, "show", "did");
         s->show(Phase::Did);
@@ -155,13 +158,18 @@ void SceneManager::clearAll() {
     gone.clear();
     removed_.clear();
     current_.clear();
+    fadeStart_ = -1;
 }
 
-double SceneManager::fadeCover(double nowMs) const {
-    if (fadeStart_ < 0 || fadeMs_ <= 0) return 0;
-    double t = (nowMs - fadeStart_) / fadeMs_;
-    if (t < 0 || t >= 1) return 0;
-    return 1 - t;
+FadeLook SceneManager::fadeLook(double nowMs) const {
+    if (fadeStart_ < 0 || fadeMs_ <= 0) return {};
+    // Frame times are frame counts over the frame rate: taken to the
+    // microsecond, so that a few units in the last place do not keep a fade
+    // on for one more frame.
+    const double t = std::round((nowMs - fadeStart_) * 1000) / 1000, half = fadeMs_ / 2;
+    if (t < 0 || t >= fadeMs_) return {};
+    if (t < half) return FadeLook{t / half, true};
+    return FadeLook{1 - (t - half) / half, false};
 }
 
 }  // namespace tb

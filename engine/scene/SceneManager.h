@@ -34,9 +34,11 @@ private:
     std::string name_;
 };
 
-// Every change runs its events as a cut. Fade also lays a black cover over
-// the stage that clears over the effect's time; the slides draw as a cut.
-enum class SceneEffect { Cut, Fade, FromRight, FromLeft };
+// Every change runs its events at once. A cut shows the new scene in the
+// same frame; a fade goes through black: the old screen's picture darkens
+// over the first half of the effect's time, the new scene comes up out of
+// black over the second half.
+enum class SceneEffect { Cut, Fade };
 
 class SceneManager {
 public:
@@ -52,7 +54,9 @@ public:
     // is no view. Refuses unregistered names with one stderr line.
     bool load(const std::string& name);
     // Go to: load, then hide will/did of the old scene, then show will/did
-    // of the new one. Going to the scene on screen does nothing.
+    // of the new one. Going to the scene on screen does nothing. A fade of
+    // no length given takes kFadeMs; a cut ends a fade that is running.
+    static constexpr double kFadeMs = 400;
     bool gotoScene(const std::string& name, SceneEffect effect = SceneEffect::Cut, double effectMs = 0);
     bool isHeld(const std::string& name) const;
     bool hasView(const std::string& name) const;
@@ -69,10 +73,14 @@ public:
     template <class T>
     T* findAs(const std::string& name) const { return dynamic_cast<T*>(find(name)); }
 
-    // Fade progress for the renderer: 0 = none, otherwise the opacity of a
-    // black cover drawn over the stage.
-    double fadeCover(double nowMs) const;
+    // What the renderer draws at a time: nothing special outside a fade.
+    FadeLook fadeLook(double nowMs) const;
     void setNow(double nowMs) { now_ = nowMs; }
+    // Called by a fading change after the new scene has loaded and before the
+    // old one hears of its hide, with the look of that moment (a fade may be
+    // running already): the renderer keeps a picture of the screen, since the
+    // hide clean-up changes what the old scene would draw.
+    std::function<void(const FadeLook&)> keepPicture;
 
     // Observer for every scene event (tests, stress checks):
     // (scene, "create"|"show"|"hide"|"destroy", "will"|"did"|"")

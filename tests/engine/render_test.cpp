@@ -1,6 +1,7 @@
 // Rendering: texture cache, placeholders, sprite frames cut from a sheet
 // drawn at another resolution, the canvas stretch, "@2" variants, tiling of
-// images larger than a texture may be, opacity, clipping and the fade cover.
+// images larger than a texture may be, opacity, clipping, the fade cover and
+// the picture a fade keeps of the old screen.
 // Every check renders with the offscreen software renderer and reads pixels
 // back from the PNG it writes.
 #include <SDL.h>
@@ -72,7 +73,7 @@ private:
 // A software render read back from its PNG.
 class Picture {
 public:
-    Picture(tb::Renderer& r, tb::Stage& stage, int w, int h, double fade = 0) {
+    Picture(tb::Renderer& r, tb::Stage& stage, int w, int h, const tb::FadeLook& fade = {}) {
         std::string tmpl = (fs::temp_directory_path() / "tb-shot-XXXXXX.png").string();
         int fd = mkstemps(tmpl.data(), 4);
         if (fd >= 0) close(fd);
@@ -134,12 +135,12 @@ TEST(RenderCache, SecondCreateDecodesNothing) {
         tb::newImage(stage.root(), "images/b.png", 200, 200, 900, 300);
     };
     build();
-    r->draw(stage, 0);
+    r->draw(stage, {});
     EXPECT_EQ(r->stats.texturesDecoded, 2);  // two files, three objects
     EXPECT_EQ(r->stats.objectsDrawn, 3);
     build();  // the scene made again
-    r->draw(stage, 0);
-    r->draw(stage, 0);
+    r->draw(stage, {});
+    r->draw(stage, {});
     EXPECT_EQ(r->stats.texturesDecoded, 2);
     EXPECT_EQ(r->stats.placeholdersDrawn, 0);
 }
@@ -153,7 +154,7 @@ TEST(RenderCache, OverTheBudgetTheLongestUnusedImagesGo) {
     auto show = [&](const std::string& files) {
         stage.root().clear();
         for (char c : files) tb::newImage(stage.root(), std::string("images/") + c + ".png", 100, 100, 500, 500);
-        r->draw(stage, 0);
+        r->draw(stage, {});
         return r->stats.texturesDecoded;
     };
     EXPECT_EQ(show("abc"), 3);
@@ -174,7 +175,7 @@ TEST(RenderCache, AbsolutePathOutsideTheAssets) {
     tb::NullRenderer headless(assets.root());
     tb::Stage stage;
     tb::newImage(stage.root(), icon, 1024, 768, 1024, 768);
-    headless.draw(stage, 0);
+    headless.draw(stage, {});
     EXPECT_EQ(headless.stats.placeholdersDrawn, 0);
     Picture p(*r, stage, 512, 384);
     ASSERT_TRUE(p.ok());
@@ -191,8 +192,8 @@ TEST(RenderPlaceholder, MissingOrBrokenImageDrawsCheckerAndIsCountedPerFrame) {
     tb::newImage(stage.root(), "images/broken.png", 400, 400, 1536, 768);
     tb::newImage(stage.root(), "images/nowhere.png", 100, 100, 1024, 200);
     testing::internal::CaptureStderr();
-    r->draw(stage, 0);
-    r->draw(stage, 0);
+    r->draw(stage, {});
+    r->draw(stage, {});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r->stats.placeholdersDrawn, 3);  // this frame only, not summed over frames
     EXPECT_EQ(r->missing, (std::set<std::string>{"images/nowhere.png", "images/broken.png"}));
@@ -229,13 +230,13 @@ TEST(RenderPlaceholder, HeadlessRendererCountsOnlyWhatWouldShow) {
     tb::SpriteSheet sheet{"sprites/nosheet.png", 10, 10, 2, 20, 10};
     tb::newSprite(stage.overlay(), sheet, {tb::SpriteSequence{"s", 1, 2, 100, 0, "forward"}});
     testing::internal::CaptureStderr();
-    r.draw(stage, 0);
-    r.draw(stage, 0);
+    r.draw(stage, {});
+    r.draw(stage, {});
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.stats.placeholdersDrawn, 2);
     EXPECT_EQ(r.missing, (std::set<std::string>{"images/gone.png", "sprites/nosheet.png"}));
     gone->removeSelf();
-    r.draw(stage, 0);
+    r.draw(stage, {});
     EXPECT_EQ(r.stats.placeholdersDrawn, 1);
 }
 
@@ -246,16 +247,16 @@ TEST(RenderPlaceholder, APictureThatArrivesLaterIsDrawn) {
     tb::Stage stage;
     tb::newImage(stage.root(), "images/late.png", 2048, 1536, 1024, 768);
     testing::internal::CaptureStderr();
-    r->draw(stage, 0);
-    headless.draw(stage, 0);
+    r->draw(stage, {});
+    headless.draw(stage, {});
     EXPECT_EQ(r->stats.placeholdersDrawn, 1);
     EXPECT_EQ(headless.stats.placeholdersDrawn, 1);
     f.bytes("images/late.png", "half a download");
-    r->draw(stage, 0);
+    r->draw(stage, {});
     EXPECT_EQ(r->stats.placeholdersDrawn, 1);  // still not a picture
     f.solid("images/late.png", 4, 4, kGreen);
-    r->draw(stage, 0);
-    headless.draw(stage, 0);
+    r->draw(stage, {});
+    headless.draw(stage, {});
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(r->stats.placeholdersDrawn, 0);
     EXPECT_EQ(headless.stats.placeholdersDrawn, 0);
@@ -272,7 +273,7 @@ TEST(RenderPlaceholder, HeadlessShotDoesNotReportAFileAgain) {
     tb::Stage stage;
     tb::newImage(stage.root(), "images/gone.png", 400, 400, 1024, 768);
     testing::internal::CaptureStderr();
-    r.draw(stage, 0);
+    r.draw(stage, {});
     Picture p(r, stage, 256, 192);
     Picture q(r, stage, 128, 96);
     std::string err = testing::internal::GetCapturedStderr();
@@ -292,7 +293,7 @@ TEST(RenderShot, HeadlessShotDefaultsTo1024x768) {
     EXPECT_EQ(p.w(), 1024);
     EXPECT_EQ(p.h(), 768);
     EXPECT_TRUE(near(p.at(5, 5), kRed));
-    EXPECT_FALSE(r.shot(stage, 0, f.root() + "no/such/folder/x.png", 16, 12));
+    EXPECT_FALSE(r.shot(stage, {}, f.root() + "no/such/folder/x.png", 16, 12));
 }
 
 // A sheet of four frames of 100 x 100 canvas units, drawn from an image at
@@ -521,10 +522,66 @@ TEST(RenderLook, FadeCoverDarkensTheSceneButNotTheOverlay) {
     auto top = tb::newRect(stage.overlay(), 200, 200, 200, 200);
     top->fill = tb::Color{0, 1, 0, 1};
     for (auto [fade, want] : {std::pair{0.0, 255}, {0.5, 128}, {1.0, 0}}) {
-        Picture p(*r, stage, 512, 384, fade);
+        Picture p(*r, stage, 512, 384, tb::FadeLook{fade, false});
         ASSERT_TRUE(p.ok());
         EXPECT_TRUE(near(canvasAt(p, 1024, 768), Rgb{want, want, want}, 3)) << "fade " << fade;
         EXPECT_TRUE(near(canvasAt(p, 200, 200), kGreen)) << "fade " << fade;
+    }
+}
+
+// A fade keeps a picture of the old screen: red, made of an image and a
+// rectangle; the stage then turns blue. The overlay is drawn live above it all.
+TEST(RenderLook, AFadeShowsTheKeptPictureThenTheStageThroughBlack) {
+    Fixture f;
+    f.solid("images/old.png", 16, 16, kRed);
+    auto window = soft(f, 512, 384);  // stands for the window: shots of another size go through a second renderer
+    tb::NullRenderer headless(f.root());
+    for (tb::Renderer* r : {window.get(), static_cast<tb::Renderer*>(&headless)}) {
+        SCOPED_TRACE(r == window.get() ? "software renderer" : "headless renderer");
+        tb::Stage stage;
+        tb::newImage(stage.root(), "images/old.png", 2048, 768, 1024, 384);
+        tb::newRect(stage.root(), 1024, 1152, 2048, 768)->fill = tb::Color{1, 0, 0, 1};
+        tb::newRect(stage.overlay(), 200, 200, 200, 200)->fill = tb::Color{0, 1, 0, 1};
+        EXPECT_FALSE(r->holdsPicture());
+        r->keepPicture(stage, {});
+        EXPECT_TRUE(r->holdsPicture());
+        stage.root().clear();
+        tb::newRect(stage.root(), 1024, 768, 2048, 1536)->fill = tb::Color{0, 0, 1, 1};
+        struct Case {
+            tb::FadeLook look;
+            Rgb want;
+        };
+        const Case cases[] = {
+            {{0, true}, kRed},           {{0.5, true}, Rgb{128, 0, 0}}, {{1, true}, kBlack},
+            {{1, false}, kBlack},        {{0.5, false}, Rgb{0, 0, 128}}, {{0, false}, kBlue},
+        };
+        for (const Case& c : cases)
+            for (auto [w, h] : {std::pair{512, 384}, {256, 192}}) {
+                SCOPED_TRACE("cover " + std::to_string(c.look.cover) + (c.look.oldPicture ? " old" : " new") +
+                             " at " + std::to_string(w));
+                Picture p(*r, stage, w, h, c.look);
+                ASSERT_TRUE(p.ok());
+                EXPECT_TRUE(near(canvasAt(p, 1024, 300), c.want, 3));
+                EXPECT_TRUE(near(canvasAt(p, 1024, 1300), c.want, 3));
+                EXPECT_TRUE(near(canvasAt(p, 200, 200), kGreen));
+            }
+        EXPECT_TRUE(r->holdsPicture());  // a shot leaves it where it is
+
+        // A picture kept during a fade holds the look of that moment, and
+        // replaces the first.
+        r->keepPicture(stage, {0.5, false});
+        stage.root().clear();
+        Picture again(*r, stage, 512, 384, {0, true});
+        ASSERT_TRUE(again.ok());
+        EXPECT_TRUE(near(canvasAt(again, 1024, 768), Rgb{0, 0, 128}, 3));
+
+        // Once it is dropped the old screen draws black, never the stage.
+        r->dropPicture();
+        EXPECT_FALSE(r->holdsPicture());
+        tb::newRect(stage.root(), 1024, 768, 2048, 1536)->fill = tb::Color{0, 0, 1, 1};
+        Picture gone(*r, stage, 512, 384, {0, true});
+        ASSERT_TRUE(gone.ok());
+        EXPECT_TRUE(near(canvasAt(gone, 1024, 768), kBlack));
     }
 }
 

@@ -192,16 +192,67 @@ TEST(SceneManager, UnregisteredNameIsRefusedWithOneLine) {
     EXPECT_FALSE(w.sm.isHeld("nope"));
 }
 
-TEST(SceneManager, FadeGivesACoverThatClears) {
+TEST(SceneManager, AFadeGoesThroughBlack) {
+    // The old screen's picture darkens over the first half, the new scene
+    // comes up out of black over the second; no length given is 400 ms.
+    struct Case {
+        double lengthMs, atMs, cover;
+        bool oldPicture;
+    };
+    const Case cases[] = {
+        {400, 0, 0, true},       {400, 100, 0.5, true}, {400, 150, 0.75, true}, {400, 200, 1, false},
+        {400, 300, 0.5, false},  {400, 350, 0.25, false}, {400, 400, 0, false}, {400, 5000, 0, false},
+        {0, 100, 0.5, true},     {0, 300, 0.5, false},  {0, 400, 0, false},     {1000, 250, 0.5, true},
+        {1000, 750, 0.5, false}, {1000, 1000, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("length " + std::to_string(c.lengthMs) + " at " + std::to_string(c.atMs));
+        World w;
+        w.sm.gotoScene("a");
+        w.sm.setNow(1000);
+        w.sm.gotoScene("b", SceneEffect::Fade, c.lengthMs);
+        EXPECT_FALSE(w.sm.fadeLook(999).active());
+        FadeLook look = w.sm.fadeLook(1000 + c.atMs);
+        EXPECT_DOUBLE_EQ(look.cover, c.cover);
+        EXPECT_EQ(look.oldPicture, c.oldPicture);
+    }
+}
+
+TEST(SceneManager, AFadingChangeKeepsThePictureBeforeTheHideAndRunsItsEventsAtOnce) {
     World w;
+    std::vector<FadeLook> looks;
+    w.sm.keepPicture = [&](const FadeLook& look) {
+        w.log.push_back("picture");
+        looks.push_back(look);
+    };
+    w.sm.gotoScene("a");
+    EXPECT_TRUE(looks.empty());  // a cut keeps no picture
+    w.take();
     w.sm.setNow(1000);
-    w.sm.gotoScene("a", SceneEffect::Fade, 400);
-    // The events run as for a cut.
-    EXPECT_EQ(w.take(), (Log{"a:top", "a:create", "a:show will", "a:show did"}));
-    EXPECT_DOUBLE_EQ(w.sm.fadeCover(1000), 1);
-    EXPECT_DOUBLE_EQ(w.sm.fadeCover(1200), 0.5);
-    EXPECT_DOUBLE_EQ(w.sm.fadeCover(1400), 0);
-    EXPECT_DOUBLE_EQ(w.sm.fadeCover(5000), 0);
-    w.sm.gotoScene("b");
-    EXPECT_DOUBLE_EQ(w.sm.fadeCover(5000), 0);
+    ASSERT_TRUE(w.sm.gotoScene("b", SceneEffect::Fade, 400));
+    // The picture is taken once the new scene is loaded and before the old
+    // one hears of its hide; every event has run when the change returns.
+    EXPECT_EQ(w.take(), (Log{"b:top", "b:create", "picture", "a:hide will", "a:hide did", "b:show will",
+                             "b:show did"}));
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_FALSE(looks[0].active());
+    EXPECT_EQ(w.sm.current(), "b");
+    EXPECT_FALSE(w.sm.find("a")->view()->isVisible);
+    EXPECT_TRUE(w.sm.find("b")->view()->isVisible);
+
+    // A fade in the middle of another: the picture is of the screen as it
+    // looks then, and the new fade starts from there.
+    w.sm.setNow(1100);
+    ASSERT_TRUE(w.sm.gotoScene("c", SceneEffect::Fade, 400));
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_DOUBLE_EQ(looks[1].cover, 0.5);
+    EXPECT_TRUE(looks[1].oldPicture);
+    EXPECT_TRUE(w.sm.fadeLook(1450).active());
+
+    // A cut ends the fade at once.
+    w.sm.setNow(1200);
+    ASSERT_TRUE(w.sm.gotoScene("a"));
+    EXPECT_EQ(looks.size(), 2u);
+    EXPECT_FALSE(w.sm.fadeLook(1200).active());
+    EXPECT_FALSE(w.sm.fadeLook(1300).active());
 }

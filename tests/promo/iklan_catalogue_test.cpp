@@ -391,7 +391,7 @@ TEST_F(CatalogueTest, ExitSoundPulseAndMenu) {
     eng->advance(100);  // 510 ms
     EXPECT_EQ(eng->scenes.current(), "page_2");
     EXPECT_EQ(menu().shown, 1);
-    EXPECT_EQ(eng->scenes.fadeCover(eng->clock.nowMs()), 0);  // a cut
+    EXPECT_FALSE(eng->scenes.fadeLook(eng->clock.nowMs()).active());  // a cut
     // The clean-up: the button unhooked, both channels quiet, both sounds gone.
     EXPECT_FALSE(exit->hasTapListener());
     EXPECT_FALSE(audio().isActive(1));

@@ -378,7 +378,7 @@ TEST_F(PortalTest, BadAnswersLeaveNoCardsAndTheBackButtonWorks) {
         EXPECT_EQ(eng->scenes.current(), "opening");
         eng->advance(100);
         EXPECT_EQ(eng->scenes.current(), "page_2");
-        EXPECT_GT(eng->scenes.fadeCover(eng->clock.nowMs()), 0);
+        EXPECT_TRUE(eng->scenes.fadeLook(eng->clock.nowMs()).active());
     }
 }
 
@@ -555,9 +555,12 @@ TEST_F(PortalTest, BackGoesToTheMenuWithTheFade) {
     eng->advance(60);
     EXPECT_EQ(eng->scenes.current(), "page_2");
     EXPECT_EQ(menuLog().shown, 1);
-    EXPECT_GT(eng->scenes.fadeCover(eng->clock.nowMs()), 0.5);
+    // The portal screen's picture has just begun to darken.
+    FadeLook look = eng->scenes.fadeLook(eng->clock.nowMs());
+    EXPECT_TRUE(look.oldPicture);
+    EXPECT_LT(look.cover, 0.5);
     eng->advance(1000);
-    EXPECT_EQ(eng->scenes.fadeCover(eng->clock.nowMs()), 0);
+    EXPECT_FALSE(eng->scenes.fadeLook(eng->clock.nowMs()).active());
     // The button lost its listener; the screen let go of its music.
     EXPECT_FALSE(back()->hasTapListener());
     EXPECT_FALSE(eng->audio->isActive(1));

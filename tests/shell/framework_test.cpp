@@ -340,7 +340,7 @@ TEST_F(FrameworkTest, AChangeMayFadeWhereAsked) {
     scene("a")->deferredChange(ch);
     eng->advance(920);
     EXPECT_EQ(eng->scenes.current(), "b");
-    EXPECT_GT(eng->scenes.fadeCover(eng->clock.nowMs()), 0);
+    EXPECT_TRUE(eng->scenes.fadeLook(eng->clock.nowMs()).active());
 }
 
 TEST_F(FrameworkTest, AnUnfiledChangeOutlivesItsPurgedScene) {
