@@ -151,8 +151,7 @@ void Engine::frame(bool render) {
     std::vector<ScrollView*> views = scrollViews;
     for (ScrollView* v : views)
         if (std::find(scrollViews.begin(), scrollViews.end(), v) != scrollViews.end()) v->update(dt);
-    // 7. render (the old screen's picture goes once the fade no longer
-    // shows it, whether or not this frame is drawn)
+    // 7. render (the old screen's picture goes, drawn or not)
     const FadeLook fade = scenes.fadeLook(now);
     if (renderer && !fade.oldPicture) renderer->dropPicture();
     if (render && renderer) {

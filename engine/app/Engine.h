@@ -10,7 +10,9 @@
 //   4. physics    - one world step, bodies drive their objects
 //   5. network    - completions handed back from the worker
 //   6. scroll     - scroll views settle
-//   7. render     - draw and present (skipped headless unless asked)
+//   7. render     - draw and present (skipped headless unless asked); the
+//                   picture a fade keeps of the old screen goes as soon as
+//                   the fade no longer shows it
 #include <memory>
 #include <string>
 #include <vector>
