@@ -9,12 +9,18 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/net/Http.h"
 #include "engine/system/Files.h"
 #include "tests/support/local_server.h"
+#include "tests/support/pictures.h"
 #include "tests/support/scratch_dir.h"
 
 using namespace tb;
@@ -71,15 +77,70 @@ public:
         svr.Get("/fake.png", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("<html>not a picture</html>", "image/png");
         });
+        svr.Get(R"(/files/(.+))", [this](const httplib::Request& rq, httplib::Response& r) {
+            std::lock_guard<std::mutex> lk(m_);
+            auto it = files_.find(rq.matches[1].str());
+            if (it == files_.end()) {
+                r.status = 404;
+                return;
+            }
+            r.set_content(it->second, "application/octet-stream");
+        });
+        // Held until the test lets it go; "/held/a?n=3" is the third request
+        // to gate a, as the test numbers them.
+        svr.Get(R"(/held/(a|b))", [this](const httplib::Request& rq, httplib::Response& r) {
+            {
+                std::lock_guard<std::mutex> lk(m_);
+                arrivals_.push_back(rq.get_param_value("n"));
+            }
+            (rq.matches[1].str() == "a" ? a : b).wait(srv_);
+            r.set_content("held", "text/plain");
+        });
         srv_.start();
     }
     std::string url(const std::string& path) const { return srv_.url(path); }
     const std::string& png() const { return png_; }
+    // Answers "/files/<name>" with these bytes.
+    void serve(const std::string& name, const std::string& bytes) {
+        std::lock_guard<std::mutex> lk(m_);
+        files_[name] = bytes;
+    }
+    // The n of each held request, in the order they reached the server.
+    std::vector<std::string> arrivals() {
+        std::lock_guard<std::mutex> lk(m_);
+        return arrivals_;
+    }
+
+    testsupport::Gate a, b;
 
 private:
     std::string png_;
+    std::mutex m_;
+    std::map<std::string, std::string> files_;
+    std::vector<std::string> arrivals_;
     testsupport::LocalServer srv_;  // last: it stops before what its routes use goes
 };
+
+// Pumps completions until done() holds; false when it never did.
+bool pumpUntil(Http& http, const std::function<bool()>& done, int timeoutMs = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        http.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Waits for the server to see what the test expects of it.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 // Runs one GET to the end on this thread.
 HttpResponse fetch(Http& http, const std::string& url, HttpOptions opt = {}) {
@@ -126,9 +187,7 @@ TEST(Http, AnswersSuccessErrorsAndLimits) {
         {"/loop", {}, false, true, 0, "", ""},
         {"/to-file", {}, false, true, 0, "", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        HttpResponse r = fetch(http, srv.url(c.path), c.opt);
+    auto check = [](const Case& c, const HttpResponse& r) {
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(r.isError, c.isError);
         if (c.status) {
@@ -141,6 +200,27 @@ TEST(Http, AnswersSuccessErrorsAndLimits) {
         if (!c.ok) {
             EXPECT_FALSE(r.error.empty());
         }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        check(c, fetch(http, srv.url(c.path), c.opt));
+    }
+    // All at once, more of them than run side by side: each keeps its own
+    // limits.
+    ASSERT_GT(std::size(cases), static_cast<std::size_t>(Http::kMaxTransfers));
+    std::vector<HttpResponse> got(std::size(cases));
+    std::vector<bool> done(std::size(cases), false);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        http.get(srv.url(cases[i].path), [&got, &done, i](const HttpResponse& r) {
+            got[i] = r;
+            done[i] = true;
+        }, cases[i].opt);
+    http.waitIdle(20000);
+    http.pump();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string("together: ") + cases[i].path);
+        ASSERT_TRUE(done[i]);
+        check(cases[i], got[i]);
     }
 }
 
@@ -212,15 +292,24 @@ TEST(Http, CancelledHangingRequestFreesTheWorker) {
     EXPECT_FALSE(hung);
 }
 
+// Both answers are in before either is handed over; whichever finished first
+// cancels the other, which then never runs.
 TEST(Http, CallbackMayCancelARequestThatAlsoArrived) {
     Server srv;
     Http http;
-    int second = 0, secondId = 0;
-    http.get(srv.url("/ok"), [&](const HttpResponse&) { http.cancel(secondId); });
-    secondId = http.get(srv.url("/ok"), [&](const HttpResponse&) { ++second; });
-    http.waitIdle(20000);  // both done before either is handed over
+    int ran = 0, firstId = 0, secondId = 0;
+    firstId = http.get(srv.url("/ok"), [&](const HttpResponse&) {
+        ++ran;
+        http.cancel(secondId);
+    });
+    secondId = http.get(srv.url("/ok"), [&](const HttpResponse&) {
+        ++ran;
+        http.cancel(firstId);
+    });
+    http.waitIdle(20000);
     EXPECT_EQ(http.pump(), 1);
-    EXPECT_EQ(second, 0);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(http.pending(), 0);
 }
 
 TEST(Http, CallbackMayStartTheNextRequest) {
@@ -362,5 +451,189 @@ TEST(Http, DownloadRefusesPicturesOverThePixelCap) {
         if (cap < 48) {
             EXPECT_EQ(got.error, "too large");
         }
+    }
+}
+
+// ---- side by side -------------------------------------------------------------
+
+// A held answer keeps no other waiting, and answers reach the event thread in
+// the order they finished, not the order they were asked for.
+TEST(Http, CompletionsComeInTheOrderTransfersFinish) {
+    Server srv;
+    Scratch s;
+    Http http;
+    HttpOptions patient;
+    patient.totalTimeoutMs = 60000;
+    std::vector<std::string> order;
+    auto note = [&order](const std::string& what) { return [&order, what](const HttpResponse&) { order.push_back(what); }; };
+    http.get(srv.url("/held/a?n=1"), note("held a"), patient);
+    http.get(srv.url("/held/b?n=1"), note("held b"), patient);
+    http.get(srv.url("/ok"), note("ok"));
+    http.get(srv.url("/missing"), note("missing"));
+    http.download(srv.url("/icon.png"), s.dir + "app_1.png", note("icon"));
+
+    ASSERT_TRUE(pumpUntil(http, [&] { return order.size() == 3; }));
+    std::vector<std::string> fast(order.begin(), order.end());
+    std::sort(fast.begin(), fast.end());
+    EXPECT_EQ(fast, (std::vector<std::string>{"icon", "missing", "ok"}));
+    EXPECT_EQ(http.pending(), 2);
+
+    srv.b.open();  // asked for second, answered first
+    ASSERT_TRUE(pumpUntil(http, [&] { return order.size() == 4; }));
+    EXPECT_EQ(order.back(), "held b");
+    srv.a.open();
+    ASSERT_TRUE(pumpUntil(http, [&] { return order.size() == 5; }));
+    EXPECT_EQ(order.back(), "held a");
+}
+
+// Beyond the bound, requests wait their turn in the order they were made, and
+// each one starts as soon as a place comes free.
+TEST(Http, RequestsBeyondTheBoundWaitInOrder) {
+    Server srv;
+    Http http;
+    HttpOptions patient;
+    patient.totalTimeoutMs = 60000;
+    const int n = Http::kMaxTransfers + 2;
+    int answered = 0;
+    for (int i = 1; i <= n; ++i)
+        http.get(srv.url("/held/a?n=" + std::to_string(i)), [&](const HttpResponse& r) { answered += r.ok; },
+                 patient);
+    ASSERT_TRUE(waitFor([&] { return srv.a.arrived() == Http::kMaxTransfers; }));
+    // No more than the bound reach the server while all are held.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    http.pump();
+    EXPECT_EQ(srv.a.arrived(), Http::kMaxTransfers);
+    EXPECT_EQ(answered, 0);
+
+    for (int next = Http::kMaxTransfers + 1; next <= n; ++next) {
+        srv.a.letOne();
+        ASSERT_TRUE(waitFor([&] { return srv.a.arrived() == next; }));
+        EXPECT_EQ(srv.arrivals().back(), std::to_string(next));
+    }
+    srv.a.open();
+    ASSERT_TRUE(pumpUntil(http, [&] { return answered == n; }));
+    EXPECT_EQ(http.pending(), 0);
+}
+
+// A cancelled transfer lets go of its place at once, though its server has
+// not answered: the request waiting behind it runs.
+TEST(Http, CancelFreesThePlaceAtOnce) {
+    Server srv;
+    Http http;
+    HttpOptions patient;
+    patient.totalTimeoutMs = 60000;
+    std::vector<int> held;
+    int heldAnswers = 0;
+    for (int i = 1; i <= Http::kMaxTransfers; ++i)
+        held.push_back(http.get(srv.url("/held/a?n=" + std::to_string(i)), [&](const HttpResponse&) { ++heldAnswers; },
+                                patient));
+    bool queued = false;
+    http.get(srv.url("/ok"), [&](const HttpResponse& r) { queued = r.ok; });
+    ASSERT_TRUE(waitFor([&] { return srv.a.arrived() == Http::kMaxTransfers; }));
+    http.cancel(held[3]);
+    ASSERT_TRUE(pumpUntil(http, [&] { return queued; }));
+    EXPECT_EQ(heldAnswers, 0);
+    EXPECT_EQ(http.pending(), Http::kMaxTransfers - 1);
+
+    srv.a.open();
+    ASSERT_TRUE(pumpUntil(http, [&] { return heldAnswers == Http::kMaxTransfers - 1; }));
+    http.waitIdle(5000);
+    http.pump();
+    EXPECT_EQ(heldAnswers, Http::kMaxTransfers - 1);  // never the cancelled one
+}
+
+// ---- downloaded pictures ----------------------------------------------------------
+
+// Only a PNG, GIF, JPEG or BMP is kept, decoded as what its header says it
+// is, within the pixel cap. Everything else is refused before it is decoded,
+// and leaves no file.
+TEST(Http, DownloadKeepsOnlyCheckedPictures) {
+    using namespace testsupport;
+    const long long cap = 1024 * 1024;
+    const std::string png = pngBytes();  // 8 x 6
+    auto withPngSize = [&png](std::uint32_t w, std::uint32_t h) {
+        return png.substr(0, 16) + be32Bytes(w) + be32Bytes(h) + png.substr(24);
+    };
+    std::string gifLies = gifBytes(2, 2, 1, 1);  // a 1 x 1 screen ...
+    gifLies.replace(gifLies.find('\x2c') + 5, 4, le16Bytes(3000) + le16Bytes(2000));  // ... and a big frame
+    const std::string jpeg = jpegBytes(16, 12);
+    std::string svgInside = "<svg width=\"3000\" height=\"3000\"/>";
+    svgInside.resize(0x140 - 2, ' ');
+    const std::string jpegAndSvg = jpeg.substr(0, 2) + byteString({0xff, 0xe1, 0x01, 0x40}) + svgInside + jpeg.substr(2);
+    std::string bmpLies = bmpBytes(8, 6);
+    bmpLies.replace(18, 8, le32Bytes(2000) + le32Bytes(2000));
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* refused;  // nullptr: kept
+        int w = 0, h = 0;
+    } cases[] = {
+        {"png", png, nullptr, 8, 6},
+        {"gif", gifBytes(5, 4), nullptr, 5, 4},
+        {"jpeg", jpeg, nullptr, 16, 12},
+        {"bmp", bmpBytes(8, 6), nullptr, 8, 6},
+        {"bmp with the old core header", coreBmpBytes(4, 3), nullptr, 4, 3},
+        {"svg claiming 3000 x 3000", svgBytes(3000, 3000), "not an image"},
+        {"small svg", svgBytes(8, 8), "not an image"},
+        {"qoi", qoiBytes(8, 8), "not an image"},
+        {"pnm", pnmBytes(8, 8), "not an image"},
+        {"tga", tgaBytes(8, 8), "not an image"},
+        {"xpm", xpmBytes(8, 8), "not an image"},
+        {"a web page", "<html><body>moved</body></html>", "not an image"},
+        {"nothing", "", "not an image"},
+        {"png cut inside its header", png.substr(0, 20), "not an image"},
+        {"png cut after its header", png.substr(0, 33), "not an image"},
+        {"gif cut before its frame", gifBytes(5, 4).substr(0, 30), "not an image"},
+        {"jpeg cut before its frame", jpeg.substr(0, 20), "not an image"},
+        {"bmp cut inside its header", bmpBytes(8, 6).substr(0, 20), "not an image"},
+        {"png header over an svg", png.substr(0, 33) + svgBytes(8, 8), "not an image"},
+        {"png claiming 40000 x 40000", withPngSize(40000, 40000), "too large"},
+        {"png claiming the largest size its header holds", withPngSize(0xffffffff, 0xffffffff), "too large"},
+        {"gif whose frame is larger than its screen", gifLies, "too large"},
+        {"bmp claiming 2000 x 2000", bmpLies, "too large"},
+        {"jpeg that is an svg as well", jpegAndSvg, "not an image"},
+    };
+    Server srv;
+    Scratch s;
+    Http http;
+    HttpOptions opt;
+    opt.maxImagePixels = cap;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        srv.serve("icon", c.bytes);
+        const std::string dest = s.dir + "app_1.png";
+        ASSERT_TRUE(writeTextFileAtomic(dest, png));  // an icon from an earlier visit
+        HttpResponse got;
+        bool done = false;
+        http.download(srv.url("/files/icon"), dest, [&](const HttpResponse& r) {
+            got = r;
+            done = true;
+        }, opt);
+        http.waitIdle(20000);
+        http.pump();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(got.ok, c.refused == nullptr);
+        EXPECT_EQ(fileExists(dest), c.refused == nullptr);
+        int others = 0;
+        for (auto& e : fs::directory_iterator(s.dir)) others += e.path().filename() != "app_1.png";
+        EXPECT_EQ(others, 0);
+        // The check on its own, as a fuzzer calls it: no network, no window.
+        EXPECT_EQ(pictureProblem(c.bytes, cap), c.refused ? c.refused : "");
+        if (c.refused) {
+            EXPECT_EQ(got.error, c.refused);
+            continue;
+        }
+        // What was kept is what came, and the renderer's own guess decodes it
+        // at the size its header gave.
+        EXPECT_EQ(readTextFile(dest).value_or(""), c.bytes);
+        SDL_Surface* img = IMG_Load(dest.c_str());
+        ASSERT_NE(img, nullptr) << IMG_GetError();
+        EXPECT_EQ(img->w, c.w);
+        EXPECT_EQ(img->h, c.h);
+        SDL_FreeSurface(img);
+        long long w = 0, h = 0;
+        ASSERT_TRUE(imageHeaderSize(c.bytes, w, h));
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
     }
 }

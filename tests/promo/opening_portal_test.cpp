@@ -30,6 +30,7 @@
 #include "shell/SharedState.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/local_server.h"
+#include "tests/support/pictures.h"
 
 namespace tb {
 std::unique_ptr<Scene> makeOpening();
@@ -73,6 +74,14 @@ public:
         svr.Get("/icons/page.png", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("<html>not a picture</html>", "image/png");
         });
+        svr.Get("/icons/big.svg", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(testsupport::svgBytes(3000, 3000), "image/svg+xml");
+        });
+        // An icon host that says nothing until the test lets it.
+        svr.Get("/icons/held.png", [this](const httplib::Request&, httplib::Response& r) {
+            held.wait(srv_);
+            r.set_content(png_, "image/png");
+        });
         srv_.start();
     }
     void answer(const std::string& body, int status = 200, int delayMs = 0) {
@@ -88,6 +97,8 @@ public:
         std::lock_guard<std::mutex> lk(m_);
         return sawBody_;
     }
+
+    testsupport::Gate held;
 
 private:
     std::string png_, huge_;
@@ -173,6 +184,17 @@ protected:
             eng->http.waitIdle(30000);
             eng->frame(true);
         }
+    }
+    // Runs frames until done() holds, while the network takes its time;
+    // false when it never did.
+    bool framesUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            eng->frame(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
     Group* view() { return eng->scenes.find("opening")->view(); }
     ScrollView* scroll() {
@@ -455,6 +477,7 @@ TEST_F(PortalTest, FailedIconLeavesSpinnerAndWorkingButton) {
         {"not found", portal.icon("missing.png")},
         {"not a picture", portal.icon("page.png")},
         {"more pixels than an icon needs", portal.icon("huge.png")},
+        {"an svg, whose size is known only once decoded", portal.icon("big.svg")},
         {"no server there", "http://127.0.0.1:1/icon.png"},
         {"a local file", "file:///etc/hostname"},
     };
@@ -479,6 +502,46 @@ TEST_F(PortalTest, FailedIconLeavesSpinnerAndWorkingButton) {
         EXPECT_TRUE(printed("download application"));
         EXPECT_EQ(eng->system->openedURLs, (std::vector<std::string>{"https://s.example/1"}));
     }
+}
+
+// Icons show up as their fetches complete: a silent icon host holds up no
+// other card, and its icon goes on top of the others when it comes.
+TEST_F(PortalTest, IconsShowUpAsTheirFetchesComplete) {
+    portal.answer("[" + entry(portal.icon("held.png"), "", "", "") + "," + entry(portal.icon("ok.png"), "", "", "") +
+                  "," + entry(portal.icon("ok.png"), "", "", "") + "]");
+    ASSERT_TRUE(eng->scenes.gotoScene("opening"));
+    ASSERT_TRUE(framesUntil([&] { return countOf("Icon loaded") == 2; }));
+    EXPECT_EQ(inScroll("app_1"), nullptr);
+    EXPECT_NE(inScroll("app_2"), nullptr);
+    EXPECT_NE(inScroll("app_3"), nullptr);
+
+    portal.held.open();
+    ASSERT_TRUE(framesUntil([&] { return countOf("Icon loaded") == 3; }));
+    ASSERT_NE(inScroll("app_1"), nullptr);
+    EXPECT_EQ(scroll()->children().back()->name, "app_1");
+    std::vector<std::string> stored;
+    for (const std::string& l : lines())
+        if (l.rfind("event.response.filename: \t", 0) == 0) stored.push_back(l.substr(l.find('\t') + 1));
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored.back(), "app_1.png");
+}
+
+// A second show's list comes while the first show's icon hosts are still
+// silent.
+TEST_F(PortalTest, ListDoesNotWaitBehindSilentIconHosts) {
+    std::string body = "[";
+    for (int i = 1; i <= 5; ++i) body += std::string(i > 1 ? "," : "") + entry(portal.icon("held.png"), "", "", "");
+    portal.answer(body + "]");
+    ASSERT_TRUE(eng->scenes.gotoScene("opening"));
+    ASSERT_TRUE(framesUntil([&] { return portal.held.arrived() == 5; }));
+    ASSERT_TRUE(eng->scenes.gotoScene("somewhere"));
+    ASSERT_TRUE(eng->scenes.gotoScene("opening"));
+    ASSERT_TRUE(framesUntil([&] { return countOf("data length: 5") == 2; }));
+    EXPECT_EQ(portal.listRequests(), 2);
+    EXPECT_EQ(cards(), 5);
+    EXPECT_FALSE(printed("Icon loaded"));
+    portal.held.open();
+    ASSERT_TRUE(framesUntil([&] { return countOf("Icon loaded") == 10; }));
 }
 
 // The icons are stored under our own names in the private folder, whatever

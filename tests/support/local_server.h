@@ -7,11 +7,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -35,7 +40,11 @@ inline std::string pngBytes(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
 
 class LocalServer {
 public:
-    LocalServer() = default;
+    // Enough threads that routes held open by a test never keep another
+    // request waiting on the server's side.
+    LocalServer() {
+        svr_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    }
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
     ~LocalServer() {
@@ -47,6 +56,7 @@ public:
     httplib::Server& server() { return svr_; }
     void start() {
         port_ = svr_.bind_to_any_port("127.0.0.1");
+        widenBacklog();
         thread_ = std::thread([this] { svr_.listen_after_bind(); });
         for (int i = 0; i < 2000 && !svr_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -54,11 +64,64 @@ public:
     bool quitting() const { return quit_; }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
+    static constexpr int kThreads = 32;
+
 private:
+    // The server library listens with a backlog of 5: a sixth connection made
+    // at the same moment has its first packet dropped and tries again a
+    // second later. Give the listening socket room for every thread.
+    void widenBacklog() const {
+        for (int fd = 0; fd < 1024; ++fd) {
+            int listening = 0;
+            socklen_t len = sizeof listening;
+            sockaddr_in addr{};
+            socklen_t alen = sizeof addr;
+            if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &len) != 0 || !listening) continue;
+            if (getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &alen) != 0 || addr.sin_family != AF_INET ||
+                ntohs(addr.sin_port) != port_)
+                continue;
+            ::listen(fd, kThreads);
+        }
+    }
+
     httplib::Server svr_;
     int port_ = 0;
     std::atomic<bool> quit_{false};
     std::thread thread_;
+};
+
+// Holds the answers of a route until the test lets them go: one at a time,
+// or all at once. A held answer gives up when the server stops.
+class Gate {
+public:
+    // In the route: counts the request, then waits for its turn.
+    void wait(const LocalServer& srv) {
+        std::unique_lock<std::mutex> lk(m_);
+        ++arrived_;
+        while (!open_ && passes_ == 0 && !srv.quitting()) cv_.wait_for(lk, std::chrono::milliseconds(10));
+        if (!open_ && passes_ > 0) --passes_;
+    }
+    void letOne() {
+        std::lock_guard<std::mutex> lk(m_);
+        ++passes_;
+        cv_.notify_all();
+    }
+    void open() {
+        std::lock_guard<std::mutex> lk(m_);
+        open_ = true;
+        cv_.notify_all();
+    }
+    // Requests that have reached the route so far.
+    int arrived() const {
+        std::lock_guard<std::mutex> lk(m_);
+        return arrived_;
+    }
+
+private:
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    int arrived_ = 0, passes_ = 0;
+    bool open_ = false;
 };
 
 }  // namespace tb::testsupport
