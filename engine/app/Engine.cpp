@@ -91,6 +91,8 @@ Engine::Engine(const EngineOptions& opt)
     };
     // An alert on screen takes every tap before the scene sees it.
     input.tapFilter = [this](double x, double y) { return system && system->alerts.handleTap(x, y); };
+    // And the back key, which closes it without choosing a button.
+    input.keyFilter = [this](const KeyEvent& e) { return system && system->alerts.handleKey(e.keyName, e.phase); };
     // Nor does a touch that begins under it reach the scene (no drags, no flings).
     input.holdTouches = [this] { return system && system->alerts.isShown(); };
 }

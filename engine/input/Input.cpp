@@ -127,6 +127,7 @@ void Input::touch(TouchPhase phase, int finger, double x, double y) {
 
 void Input::key(const std::string& name, const std::string& phase) {
     KeyEvent e{name, phase};
+    if (keyFilter && keyFilter(e)) return;
     for (int id : idsNewestFirst(keys_)) {
         auto it = keys_.find(id);
         if (it == keys_.end()) continue;

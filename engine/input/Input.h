@@ -55,6 +55,9 @@ public:
     // Sees every tap before the stage does; returning true takes it (the
     // engine points this at the alert, which takes every tap while shown).
     std::function<bool(double x, double y)> tapFilter;
+    // Sees every key event before the listeners; returning true takes it
+    // (the engine points this at the alert, which takes the back key).
+    std::function<bool(const KeyEvent&)> keyFilter;
     // Asked when a touch begins; true keeps that whole touch from the scene
     // and its widgets (the engine points this at the alert, which is modal:
     // nothing beneath it is dragged or flung). Its tap still goes to tapFilter.

@@ -65,6 +65,12 @@ bool Alerts::handleTap(double x, double y) {
     return true;
 }
 
+bool Alerts::handleKey(const std::string& name, const std::string& phase) {
+    if (!shown_ || name != "back") return false;
+    if (phase == "up") close(shown_);
+    return true;
+}
+
 Alerts::Box Alerts::panel() const {
     return {(kCanvasW - kPanelW) / 2, (kCanvasH - kPanelH) / 2, kPanelW, kPanelH};
 }

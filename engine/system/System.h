@@ -27,6 +27,10 @@ public:
     bool isShown() const { return shown_ != 0; }
     // Choose button n (1-based) of the alert on screen; false when none.
     bool choose(int n);
+    // A key event while shown: the alert takes the back key, as a phone's
+    // dialog does, and its release closes the alert without choosing. True
+    // when the alert took the event.
+    bool handleKey(const std::string& name, const std::string& phase);
     // Canvas tap while shown: a tap on a button chooses it; every tap is
     // taken. Returns true when an alert is shown.
     bool handleTap(double x, double y);

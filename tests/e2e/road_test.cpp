@@ -174,5 +174,23 @@ TEST(E2eRoad, BackKeyAlertNoThenYes) {
     EXPECT_EQ(g.allLines(), want) << "nothing after YES";
 }
 
+// The back key over the alert closes it without choosing, as a phone's
+// dialog does: the game runs on, and the next release asks again.
+TEST(E2eRoad, BackKeyOverTheAlertClosesIt) {
+    GameProcess g;
+    g.advance(2000);
+    g.key("back", "up");
+    EXPECT_EQ(g.send("alert 3"), "@ error the alert has no button 3");  // it is up
+    g.key("back", "down");
+    g.key("back", "up");
+    EXPECT_EQ(g.send("alert 1"), "@ error no alert on screen");
+    EXPECT_FALSE(g.exited());
+    g.advance(1000);
+    EXPECT_EQ(g.state().scene, "page_1");
+    g.key("back", "up");
+    EXPECT_EQ(g.send("alert 2"), "@ exit");
+    EXPECT_EQ(g.wait(), 0);
+}
+
 }  // namespace
 }  // namespace tb::e2e

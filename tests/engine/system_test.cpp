@@ -176,6 +176,31 @@ TEST(Alerts, TapsOnButtonsChooseAndEveryTapIsTaken) {
     EXPECT_EQ(chosen.size(), 1u);
 }
 
+// As a phone's dialog does, the alert takes the back key: its release closes
+// the alert without choosing a button. Other keys are not the alert's.
+TEST(Alerts, TheBackKeyClosesWithoutChoosing) {
+    const struct {
+        const char* key;
+        const char* phase;
+        bool taken, stillShown;
+    } cases[] = {
+        {"back", "down", true, true},
+        {"back", "up", true, false},
+        {"menu", "up", false, true},
+        {"a", "down", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.phase);
+        Alerts a;
+        EXPECT_FALSE(a.handleKey(c.key, c.phase));  // nothing shown: the key goes on
+        int chosen = 0;
+        a.show("EXIT", "APA KAMU YAKIN?", {"NO", "YES"}, [&](int i) { chosen = i; });
+        EXPECT_EQ(a.handleKey(c.key, c.phase), c.taken);
+        EXPECT_EQ(a.isShown(), c.stillShown);
+        EXPECT_EQ(chosen, 0);
+    }
+}
+
 TEST(Alerts, ChooseCloseAndTheNextAlert) {
     Alerts a;
     std::vector<int> chosen;

@@ -66,6 +66,47 @@ TEST_F(BackKeyTest, ThePressIsPassedOnToLaterListeners) {
     EXPECT_EQ(seen, std::vector<std::string>{"old down"});
 }
 
+// Over an alert the back key does what a phone's dialog does with it: the
+// alert closes, no button's action runs, no second alert goes up and no key
+// listener sees the key. The next release asks again.
+TEST_F(BackKeyTest, BackOverAnAlertClosesItWithoutChoosing) {
+    const struct {
+        const char* what;
+        bool ownAlert;  // put up by something else, not by the back key
+    } cases[] = {{"the EXIT alert", false}, {"another alert", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        std::vector<std::string> seen;
+        eng->input.addKeyListener([&](const KeyEvent& e) {
+            seen.push_back(e.keyName + " " + e.phase);
+            return false;
+        });
+        installBackKeyHandler();
+        std::vector<int> chosen;
+        if (c.ownAlert)
+            alerts().show("T", "M", {"OK", "CANCEL"}, [&](int i) { chosen.push_back(i); });
+        else
+            eng->input.key("back", "up");
+        ASSERT_TRUE(alerts().isShown());
+        const std::string title = alerts().title();
+
+        eng->input.key("back", "down");
+        EXPECT_TRUE(alerts().isShown());
+        EXPECT_EQ(alerts().title(), title);
+        eng->input.key("back", "up");
+        EXPECT_FALSE(alerts().isShown());
+        EXPECT_TRUE(chosen.empty());
+        EXPECT_FALSE(eng->system->exitRequested());
+        EXPECT_TRUE(seen.empty());
+
+        eng->input.key("back", "up");
+        EXPECT_TRUE(alerts().isShown());
+        EXPECT_EQ(alerts().title(), "EXIT");
+    }
+}
+
 TEST_F(BackKeyTest, NothingPausesWhileTheAlertIsUp) {
     installBackKeyHandler();
     standIn("page_4");
