@@ -83,6 +83,7 @@ Engine::Engine(const EngineOptions& opt)
         if (!audio) audio = std::make_unique<NullAudio>(options.assetsRoot);
         if (!renderer) renderer = std::make_unique<NullRenderer>(options.assetsRoot);
         if (!social) social = makeDesktopSocial(*system);
+        system->opener = kDesktopOpener;
     }
     renderer->alerts = &system->alerts;
     // A fading change keeps a picture of the old screen before its hide.

@@ -54,8 +54,10 @@ public:
     virtual ~System() = default;
     virtual void requestExit() { exitRequested_ = true; }
     bool exitRequested() const { return exitRequested_; }
-    // Hand an address to the desktop. Refuses "file:" and any address with
-    // control characters. Returns whether it could be opened.
+    // Hand an address to the desktop's opener. Refuses what
+    // whyNotOpenable() names. Returns whether it could be opened: what the
+    // opener answered, or true when it is still at work after
+    // kOpenerWaitMs (it may stay until the browser it started is closed).
     virtual bool openURL(const std::string& url);
     virtual void hideStatusBar() {}
     DeviceInfo device;
@@ -66,12 +68,23 @@ public:
     std::vector<std::string> openedURLs;
     // Tests: decide what openURL answers for an address.
     std::function<bool(const std::string&)> urlHandler;
+    // The program that opens an address, run with the address as its one
+    // argument: kDesktopOpener in a window run. Empty: there is none and
+    // nothing opens (headless runs never start a browser).
+    std::string opener;
 
 protected:
     bool exitRequested_ = false;
 };
 
-// Checks the safety rules for addresses handed to the desktop.
+// The desktop's opener, and how long a tap waits for its answer.
+inline constexpr const char* kDesktopOpener = "xdg-open";
+inline constexpr int kOpenerWaitMs = 1500;
+
+// Why an address may not be handed to the desktop (blank or control
+// characters, no scheme, or a scheme that runs script, carries its content
+// inline or reaches files and shares); empty when it may.
+std::string whyNotOpenable(const std::string& url);
 bool isOpenableURL(const std::string& url);
 
 // Folders: the documents folder (SDL_GetPrefPath or --docs) and a private

@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Engine.h"
@@ -17,8 +21,10 @@
 #include "engine/system/System.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/special_files.h"
+#include "tests/support/stand_in_opener.h"
 
 using namespace tb;
+using tb::testsupport::StandInOpener;
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,6 +90,34 @@ TEST(OpenURL, OnlySafeAddressesAreHandedOn) {
         {"https://example.com\x7f", false},
         {"https://example.com\x1b[2J", false},
         {"https://example.com\xc2\x85", false},  // NEL, a C1 control in UTF-8
+        // Apps' own schemes and the stores go on; a scheme is refused only
+        // when it is one of the refused ones, in any case.
+        {"tembara-kisah://open", true},
+        {"intent://details?id=com.example#Intent;scheme=market;end", true},
+        {"mailto:kids@example.com", true},
+        {"javascriptx:alert(1)", true},
+        {"smb2app://open", true},
+        {"data.app://open", true},
+        // Script.
+        {"javascript:alert(1)", false},
+        {"JavaScript:alert(document.cookie)", false},
+        {"vbscript:msgbox(1)", false},
+        // Inline content.
+        {"data:text/html;base64,PHNjcmlwdD5hbGVydCgxKTwvc2NyaXB0Pg==", false},
+        {"DATA:,hello", false},
+        // Files, also through another address, and the file managers' places.
+        {"view-source:file:///etc/passwd", false},
+        {"jar:file:///tmp/x.jar!/index.html", false},
+        {"admin:///etc/shadow", false},
+        {"trash:///", false},
+        // Network shares.
+        {"smb://server/share", false},
+        {"SMB://server/share", false},
+        {"nfs://server/export", false},
+        {"ftp://server/pub/", false},
+        {"sftp://user@server/home", false},
+        {"davs://server/files", false},
+        {"network:///", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("address: " + c.url);
@@ -98,6 +132,30 @@ TEST(OpenURL, OnlySafeAddressesAreHandedOn) {
         EXPECT_EQ(sys.openURL(c.url), c.openable);
         EXPECT_EQ(handed.size(), c.openable ? 1u : 0u);
         EXPECT_EQ(sys.openedURLs.size(), c.openable ? 1u : 0u);
+    }
+}
+
+// One line on stderr says why, without the address itself.
+TEST(OpenURL, ARefusalSaysWhy) {
+    const struct {
+        std::string url, why;
+    } cases[] = {
+        {"javascript:alert(1)", "a javascript: address runs script"},
+        {"data:,secret-token", "a data: address carries its content inline"},
+        {"file:///etc/passwd", "a file: address reaches files"},
+        {"smb://server/secret-share", "a smb: address reaches network shares"},
+        {"example.com/secret-page", "it has no scheme"},
+        {"https://example.com/\x1b[2Jsecret", "it holds a blank or a control character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        System sys;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(sys.openURL(c.url));
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "refused to open an address: " + c.why + "\n");
+        EXPECT_EQ(err.find("secret"), std::string::npos);
+        EXPECT_TRUE(sys.openedURLs.empty());
     }
 }
 
@@ -117,6 +175,128 @@ TEST(OpenURL, HeadlessRunsOpenNothing) {
     Engine e(opt);
     EXPECT_FALSE(e.system->openURL("https://example.com/"));
     EXPECT_EQ(e.system->openedURLs, std::vector<std::string>{"https://example.com/"});
+}
+
+// ---- the desktop's opener ---------------------------------------------------------
+
+// A window run hands the address to the desktop's opener found on the PATH;
+// a headless run never starts it.
+TEST(Opener, WindowRunsUseTheDesktopsOpenerAndHeadlessRunsNone) {
+    for (bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        Scratch s;
+        StandInOpener xdg(s.dir + "/", "exit 0", "xdg-open");
+        EnvVar path("PATH", s.dir);
+        EngineOptions opt;
+        opt.headless = headless;
+        opt.docsDir = s.path("docs");
+        Engine e(opt);
+        EXPECT_EQ(e.system->openURL("https://example.com/kisah"), !headless);
+        if (headless)
+            EXPECT_TRUE(xdg.runs().empty());
+        else
+            EXPECT_EQ(xdg.runs(), (std::vector<std::vector<std::string>>{{"https://example.com/kisah"}}));
+    }
+}
+
+// The opener gets the address as its one argument, never through a shell, and
+// what it answers is what openURL reports.
+TEST(Opener, ItsExitStatusIsTheAnswer) {
+    const struct {
+        const char* what;
+        const char* body;
+        bool opened;
+        const char* diag;
+    } cases[] = {
+        {"opens it", "exit 0", true, ""},
+        {"fails", "exit 1", false, "the opener could not open the address (exit status 1)\n"},
+        {"finds nothing to open it with", "exit 3", false,
+         "the opener could not open the address (exit status 3)\n"},
+        {"is killed", "kill -KILL $$", false, "the opener could not open the address (it was killed)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch s;
+        StandInOpener standIn(s.dir + "/", c.body);
+        // Everything a shell would act on, none of it a blank.
+        const std::string url = "tembara-kisah://open?a=$(touch${IFS}" + s.path("one") + ")&b=`touch${IFS}" +
+                                s.path("two") + "`;touch${IFS}" + s.path("three") + "|tee>" + s.path("four");
+        System sys;
+        sys.opener = standIn.program;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(sys.openURL(url), c.opened);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.diag);
+        EXPECT_EQ(standIn.runs(), (std::vector<std::vector<std::string>>{{url}}));
+        for (const char* made : {"one", "two", "three", "four"}) EXPECT_FALSE(fileExists(s.path(made))) << made;
+    }
+}
+
+TEST(Opener, OneThatCannotStartOpensNothing) {
+    Scratch s;
+    System sys;
+    sys.opener = s.path("no-such-opener");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sys.openURL("https://example.com/"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("cannot start the opener " + s.path("no-such-opener") + ": ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+}
+
+// An opener may stay until the browser it started is closed: once the wait is
+// over the address counts as opened, and the opener runs on. When it ends it
+// is collected, not left as a zombie.
+TEST(Opener, OneStillAtWorkCountsAsOpenedAndIsCollectedLater) {
+    Scratch s;
+    StandInOpener standIn(s.dir + "/", "echo $$ > '" + s.path("pid") + "'\nexec /bin/sleep 60");
+    System sys;
+    sys.opener = standIn.program;
+    EXPECT_TRUE(sys.openURL("https://example.com/"));
+    auto pidText = readTextFile(s.path("pid"));
+    ASSERT_TRUE(pidText.has_value());
+    const pid_t pid = std::stoi(*pidText);
+    ASSERT_EQ(kill(pid, 0), 0);  // still running
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    // A zombie still answers kill(pid, 0); only a collected process is gone.
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {
+        gone = kill(pid, 0) != 0 && errno == ESRCH;
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone);
+}
+
+// The opener reads none of our input (the driver's commands may come on
+// stdin) and writes nothing on our stdout, which carries only the game's lines.
+TEST(Opener, KeepsOffTheGamesStdinAndStdout) {
+    Scratch s;
+    StandInOpener standIn(s.dir + "/",
+                          "echo opener-was-here\n"
+                          "if read -r line; then echo \"opener-read:$line\" >&2; fi");
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(write(in[1], "quit\n", 5), 5);
+    close(in[1]);
+    const int savedStdin = dup(0);
+    ASSERT_GE(savedStdin, 0);
+    dup2(in[0], 0);
+
+    System sys;
+    sys.opener = standIn.program;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool opened = sys.openURL("https://example.com/");
+    std::string err = testing::internal::GetCapturedStderr();
+    std::string out = testing::internal::GetCapturedStdout();
+    dup2(savedStdin, 0);
+    close(savedStdin);
+
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "opener-was-here\n");
+    char left[8] = {};
+    EXPECT_EQ(read(in[0], left, sizeof left), 5);  // the command is still there for the game
+    EXPECT_STREQ(left, "quit\n");
+    close(in[0]);
 }
 
 // ---- the alert ------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "tests/support/headless_game.h"
 #include "tests/support/local_server.h"
 #include "tests/support/pictures.h"
+#include "tests/support/stand_in_opener.h"
 
 namespace tb {
 std::unique_ptr<Scene> makeOpening();
@@ -604,6 +605,38 @@ TEST_F(PortalTest, LocalFileAddressIsRefused) {
     open();
     tapInScroll("applist_btn_download_1");
     EXPECT_EQ(eng->system->openedURLs, (std::vector<std::string>{"https://s.example/kisah"}));
+}
+
+// A desktop run: the opener's own answer decides whether the second address
+// is tried, and an address the system refuses never reaches the opener.
+TEST_F(PortalTest, TheSecondAddressIsOpenedWhenTheOpenerCannotOpenTheFirst) {
+    const std::string scheme = "tembara-kisah://open", store = "https://store.example/kisah";
+    const struct {
+        const char* what;
+        std::string store, scheme;
+        const char* opener;
+        std::vector<std::string> handed;
+    } cases[] = {
+        {"the store page opens", store, scheme, "exit 0", {store}},
+        {"the store page fails, the app opens", store, scheme, "case \"$1\" in https:*) exit 4;; esac", {store, scheme}},
+        {"nothing opens either", store, scheme, "exit 3", {store, scheme}},
+        {"a script address is refused, the app opens", "javascript:alert(1)", scheme, "exit 0", {scheme}},
+        {"a share and inline content are refused", "smb://server/share", "data:text/html,<b>x</b>", "exit 0", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        testsupport::StandInOpener opener(scratch, c.opener);
+        eng->system->opener = opener.program;
+        portal.answer("[" + entry(portal.icon("ok.png"), c.scheme, c.store, "") + "]");
+        open();
+        tapInScroll("applist_btn_download_1");
+        EXPECT_EQ(countOf("download application"), 1);
+        std::vector<std::vector<std::string>> want;
+        for (const auto& u : c.handed) want.push_back({u});
+        EXPECT_EQ(opener.runs(), want);
+    }
 }
 
 // ---- leaving -------------------------------------------------------------------
