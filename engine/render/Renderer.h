@@ -2,6 +2,7 @@
 // Drawing the stage. The SDL backend uses SDL_Renderer (accelerated where the
 // machine has it, software otherwise); the canvas is stretched over the whole
 // target by independent x and y factors. A null backend draws nothing.
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@ struct RenderStats {
     int objectsDrawn = 0;
     int placeholdersDrawn = 0;  // missing or undecodable images drawn this frame
     int texturesDecoded = 0;    // since start (cache misses)
+    std::size_t textureBytes = 0;  // pixels of decoded images held now, as textures
 };
 
 class Renderer {
@@ -51,8 +53,10 @@ public:
     // whatever the renderer allows (tests set it to force the tiling).
     int maxTextureSize = 0;
     // Bytes of decoded images kept; above it the images drawn longest ago
-    // are dropped (and decoded again when next drawn).
-    std::size_t textureBudget = std::size_t(160) << 20;
+    // are dropped (and decoded again when next drawn). Images are held at
+    // the size they are drawn at, so 0, the default, keeps twelve screens
+    // of the target's size.
+    std::size_t textureBudget = 0;
 
 protected:
     double threshold_ = 0.2;

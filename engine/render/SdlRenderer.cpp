@@ -9,12 +9,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <stb_image_resize.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -107,11 +111,23 @@ Rgba tint(const Color& c, double alpha) { return Rgba{to8(c.r), to8(c.g), to8(c.
 
 const std::string kFontFile = "fonts/Porkys.ttf";
 
+// A decoded picture is megabytes held for a moment. glibc would serve such
+// blocks from the heap once one of that size has been freed, and a heap
+// that is cut up by them does not shrink again: with a fixed threshold every
+// block above it is mapped on its own and goes back to the system when freed.
+void keepBigBlocksOutOfTheHeap() {
+#if defined(__GLIBC__)
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    (void)once;
+#endif
+}
+
 class SdlRenderer : public Renderer {
 public:
     // target: the surface of an offscreen renderer (owned), else null.
     SdlRenderer(SDL_Renderer* r, SDL_Surface* target, std::string root, bool windowed)
         : r_(r), target_(target), root_(std::move(root)), windowed_(windowed) {
+        keepBigBlocksOutOfTheHeap();
         ttf_ = TTF_Init() == 0;
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(r_, &info) == 0) {
@@ -256,7 +272,8 @@ private:
     };
     struct Tex {
         bool ok = false;
-        int w = 0, h = 0;
+        int w = 0, h = 0;          // pixels held
+        int fileW = 0, fileH = 0;  // pixels of the decoded file
         std::vector<Tile> tiles;
         long long usedFrame = 0;
         long long failStamp = 0;  // a failure: what the file looked like then
@@ -304,6 +321,118 @@ private:
 
     // ---- textures ---------------------------------------------------------
 
+    // How one draw shows a file: the local size of what is drawn, the
+    // device pixels per local unit along each axis, and for a sheet the
+    // frame drawn and the whole sheet in the sheet's own units (a sheet
+    // without a size is its pixel size).
+    struct Use {
+        double w = 0, h = 0;
+        double pxX = 1, pxY = 1;
+        double frameW = 0, frameH = 0;  // 0: the whole file is drawn
+        double sheetW = 0, sheetH = 0;
+        // Local units the whole file spans.
+        static double span(double drawn, double frame, double sheet, int filePx) {
+            return frame > 0 ? drawn * (sheet > 0 ? sheet : filePx) / frame : drawn;
+        }
+        // One frame as a share of the file (0: no grid).
+        static double cell(double frame, double sheet, int filePx) {
+            return frame > 0 ? frame / (sheet > 0 ? sheet : filePx) : 0;
+        }
+        double spanW(int filePx) const { return span(w, frameW, sheetW, filePx); }
+        double spanH(int filePx) const { return span(h, frameH, sheetH, filePx); }
+        double cellW(int filePx) const { return cell(frameW, sheetW, filePx); }
+        double cellH(int filePx) const { return cell(frameH, sheetH, filePx); }
+    };
+
+    // Textures a little too small are made again with some room, so that a
+    // picture pulsing up to a quarter larger is decoded once more at most.
+    static constexpr double kGrowRoom = 1.25;
+    // Above this share of the file's pixels the file is held as it is.
+    static constexpr double kWholeFile = 0.95;
+    // Images kept decoded by default: this many screens of the target.
+    static constexpr std::size_t kBudgetScreens = 12;
+
+    std::size_t budget() const {
+        return textureBudget ? textureBudget : kBudgetScreens * std::size_t(outW_) * outH_ * 4;
+    }
+
+    void dropImages() {
+        for (auto& [k, t] : textures_) freeTex(t);
+        textures_.clear();
+        textureBytes_ = 0;
+        stats.textureBytes = 0;
+    }
+
+    // The share of the file's pixels (per axis, at most 1) that a use needs,
+    // given how many device pixels per local unit it is drawn at.
+    static double share(double pxPerUnit, double span, int filePx) {
+        if (!(span > 0) || filePx <= 0) return 1;
+        return std::min(1.0, pxPerUnit * span / filePx);
+    }
+
+    // Where the filter finds alpha in a pixel of this surface: a byte index,
+    // -1 for none, -2 when the pixels are not whole bytes per channel (a
+    // palette), which has to be converted first.
+    static int alphaByte(const SDL_Surface* s) {
+        const SDL_PixelFormat* f = s->format;
+        if (SDL_ISPIXELFORMAT_INDEXED(f->format) || (f->BytesPerPixel != 3 && f->BytesPerPixel != 4)) return -2;
+        if (f->Amask == 0) return -1;
+        if (f->BytesPerPixel != 4 || f->Ashift % 8 != 0 || (f->Amask >> f->Ashift) != 0xFF) return -2;
+        return SDL_BYTEORDER == SDL_LIL_ENDIAN ? f->Ashift / 8 : 3 - f->Ashift / 8;
+    }
+
+    // Resample a decoded file to w x h pixels of the same format, cell by
+    // cell for a sheet, so that no frame bleeds into its neighbour. The
+    // filter averages the area each pixel covers: at half size (a 2048 x
+    // 1536 canvas in a 1024 x 768 window) exactly the mean of each 2 x 2
+    // block, as sharp as the full picture drawn at half size, and without
+    // the shimmer of sampling at other sizes.
+    static SDL_Surface* resample(SDL_Surface* src, int w, int h, double cellW, double cellH) {
+        const int alpha = alphaByte(src);
+        if (alpha < -1) return nullptr;
+        const int bpp = src->format->BytesPerPixel;
+        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, bpp * 8, src->format->format);
+        if (!dst) return nullptr;
+        // Cell edges as fractions of the whole, the last one closing the file.
+        auto edges = [](double cell) {
+            std::vector<double> e{0};
+            if (cell > 0 && cell < 1)
+                for (int i = 1; i * cell < 1 - 1e-6; ++i) e.push_back(i * cell);
+            e.push_back(1);
+            return e;
+        };
+        const std::vector<double> ex = edges(cellW), ey = edges(cellH);
+        SDL_LockSurface(src);
+        SDL_LockSurface(dst);
+        bool ok = true;
+        for (std::size_t j = 0; j + 1 < ey.size() && ok; ++j) {
+            int sy0 = int(std::lround(ey[j] * src->h)), sy1 = int(std::lround(ey[j + 1] * src->h));
+            int dy0 = int(std::lround(ey[j] * h)), dy1 = int(std::lround(ey[j + 1] * h));
+            for (std::size_t i = 0; i + 1 < ex.size() && ok; ++i) {
+                int sx0 = int(std::lround(ex[i] * src->w)), sx1 = int(std::lround(ex[i + 1] * src->w));
+                int dx0 = int(std::lround(ex[i] * w)), dx1 = int(std::lround(ex[i + 1] * w));
+                if (sx1 <= sx0 || sy1 <= sy0 || dx1 <= dx0 || dy1 <= dy0) continue;
+                const auto* in = static_cast<const unsigned char*>(src->pixels) + std::size_t(sy0) * src->pitch +
+                                 std::size_t(sx0) * bpp;
+                auto* out = static_cast<unsigned char*>(dst->pixels) + std::size_t(dy0) * dst->pitch +
+                            std::size_t(dx0) * bpp;
+                // The filter weighs colour by alpha, so transparent edges
+                // keep no dark fringe.
+                ok = stbir_resize_uint8_generic(in, sx1 - sx0, sy1 - sy0, src->pitch, out, dx1 - dx0, dy1 - dy0,
+                                                dst->pitch, bpp, alpha < 0 ? STBIR_ALPHA_CHANNEL_NONE : alpha, 0,
+                                                STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
+                                                STBIR_COLORSPACE_LINEAR, nullptr) == 1;
+            }
+        }
+        SDL_UnlockSurface(dst);
+        SDL_UnlockSurface(src);
+        if (!ok) {
+            SDL_FreeSurface(dst);
+            return nullptr;
+        }
+        return dst;
+    }
+
     const std::string& resolve(const std::string& file) {
         auto it = variants_.find(file);
         if (it != variants_.end()) return it->second;
@@ -350,38 +479,88 @@ private:
     }
 
     // The decoded image of a file (the "@2" variant where it applies),
-    // decoded once per renderer. A file that cannot be decoded stays in the
-    // cache as a failure, so it is tried (and logged) only once.
-    const Tex& image(const std::string& file) {
+    // held at the pixel size it is drawn at: never smaller than at its own
+    // size on this target, larger when a draw asks for more, never larger
+    // than the file. A file that cannot be decoded stays in the cache as a
+    // failure, so it is tried (and logged) only once.
+    const Tex& image(const std::string& file, const Use& use) {
         const std::string& path = resolve(file);
         auto it = textures_.find(path);
         if (it != textures_.end()) {
+            Tex& t = it->second;
+            if (t.ok) {
+                t.usedFrame = frameNo_;
+                double needX = share(use.pxX, use.spanW(t.fileW), t.fileW);
+                double needY = share(use.pxY, use.spanH(t.fileH), t.fileH);
+                bool smallX = t.w < t.fileW && needX * t.fileW > t.w * 1.01 + 0.5;
+                bool smallY = t.h < t.fileH && needY * t.fileH > t.h * 1.01 + 0.5;
+                if (!smallX && !smallY) return t;
+                // Drawn larger than it is held: made again with some room.
+                double wantX = std::max(double(t.w) / t.fileW, std::min(1.0, needX * kGrowRoom));
+                double wantY = std::max(double(t.h) / t.fileH, std::min(1.0, needY * kGrowRoom));
+                textureBytes_ -= t.bytes();
+                freeTex(t);
+                textures_.erase(it);
+                return decode(path, use, wantX, wantY);
+            }
             // A file that failed is tried again once it has changed (a
             // picture that arrives later), never on every frame otherwise.
-            if (it->second.ok || fileStamp(underRoot(root_, path)) == it->second.failStamp) {
-                it->second.usedFrame = frameNo_;
-                return it->second;
+            if (fileStamp(underRoot(root_, path)) == t.failStamp) {
+                t.usedFrame = frameNo_;
+                return t;
             }
             textures_.erase(it);
         }
+        return decode(path, use, 0, 0);
+    }
+
+    // Decode a file into a texture of at least the shares atLeastX, atLeastY
+    // of its pixels and at least what the use needs at the object's own size.
+    const Tex& decode(const std::string& path, const Use& use, double atLeastX, double atLeastY) {
         ++stats.texturesDecoded;
         Tex t;
         if (SDL_Surface* s = IMG_Load(underRoot(root_, path).c_str())) {
-            // Convert first and let the decoded file go before the upload,
-            // so that a big backdrop is held twice at the most, not three times.
-            if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            // The filter reads the file's own pixel format, so that only
+            // the small picture is converted; a palette is converted first.
+            // Either way the decoded file goes before the upload: a big
+            // backdrop is held twice at the most, not three times.
+            if (alphaByte(s) < -1) {
                 SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 SDL_FreeSurface(s);
                 s = c;
             }
             if (s) {
-                t = upload(s);
-                SDL_FreeSurface(s);
+                const int fileW = s->w, fileH = s->h;
+                // What this draw needs, and never less than the file at the
+                // object's own size on this target (an object zooming in
+                // from small is not made again frame after frame).
+                const double spanW = use.spanW(fileW), spanH = use.spanH(fileH);
+                double kx = std::max({atLeastX, share(use.pxX, spanW, fileW), share(base_.a, spanW, fileW)});
+                double ky = std::max({atLeastY, share(use.pxY, spanH, fileH), share(base_.d, spanH, fileH)});
+                int w = std::max(1, int(std::lround(kx * fileW))), h = std::max(1, int(std::lround(ky * fileH)));
+                if (w < fileW * kWholeFile || h < fileH * kWholeFile) {
+                    SDL_Surface* small =
+                        resample(s, std::min(w, fileW), std::min(h, fileH), use.cellW(fileW), use.cellH(fileH));
+                    SDL_FreeSurface(s);
+                    s = small;
+                }
+                if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(s);
+                    s = c;
+                }
+                if (s) {
+                    t = upload(s);
+                    SDL_FreeSurface(s);
+                }
+                t.fileW = fileW;
+                t.fileH = fileH;
             }
         }
         t.usedFrame = frameNo_;
         if (!t.ok) t.failStamp = fileStamp(underRoot(root_, path));
         textureBytes_ += t.bytes();
+        stats.textureBytes = textureBytes_;
         return textures_.emplace(path, std::move(t)).first->second;
     }
 
@@ -389,6 +568,7 @@ private:
     // together: above the budget, the images drawn longest ago go first
     // (never one drawn this frame). Recent scenes stay decoded.
     void trimTextures() {
+        const std::size_t textureBudget = budget();
         if (textureBytes_ <= textureBudget) return;
         std::vector<std::pair<long long, std::string>> old;
         for (auto& [path, t] : textures_)
@@ -401,6 +581,7 @@ private:
             freeTex(it->second);
             textures_.erase(it);
         }
+        stats.textureBytes = textureBytes_;
     }
 
     SDL_Texture* placeholder() {
@@ -533,6 +714,15 @@ private:
             SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)), 0, 0};
             src.w = std::max(1, static_cast<int>(std::lround(u1)) - src.x);
             src.h = std::max(1, static_cast<int>(std::lround(v1)) - src.y);
+            // Drawn at its own pixel size (within a pixel): on whole pixels,
+            // one texel to one pixel, or a linear filter would blur it by
+            // half a pixel wherever it lands between two.
+            if (std::fabs(dst.w - src.w) <= 1 && std::fabs(dst.h - src.h) <= 1) {
+                dst.x = std::round(dst.x + (dst.w - src.w) / 2);
+                dst.y = std::round(dst.y + (dst.h - src.h) / 2);
+                dst.w = float(src.w);
+                dst.h = float(src.h);
+            }
             SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(tex, col.a);
             if (flip == SDL_FLIP_NONE)
@@ -606,6 +796,13 @@ private:
     // while a fade shows it, then the fade's black cover.
     void drawScreen(Stage& stage, const FadeLook& fade) {
         updateOutputSize();
+        if (outW_ != texOutW_ || outH_ != texOutH_) {
+            // Images are held at the size they are drawn at on this target:
+            // a new size makes them again, from the file, as they are drawn.
+            dropImages();
+            texOutW_ = outW_;
+            texOutH_ = outH_;
+        }
         bool hi = scaleFactor() >= threshold_;
         if (hi != hiRes_) {
             hiRes_ = hi;
@@ -677,7 +874,7 @@ private:
             case DisplayObject::Kind::Image: {
                 auto& img = static_cast<ImageObject&>(o);
                 ++stats.objectsDrawn;
-                const Tex& t = image(img.file);
+                const Tex& t = image(img.file, Use{w, h, std::hypot(m.a, m.b), std::hypot(m.c, m.d)});
                 if (!t.ok) {
                     noteMissing(img.file);
                     drawPlaceholder(m, x0, y0, w, h, alpha);
@@ -696,7 +893,8 @@ private:
                     x0 = -o.anchorX * w;
                     y0 = -o.anchorY * h;
                 }
-                const Tex& t = image(sh.file);
+                const Tex& t = image(sh.file, Use{w, h, std::hypot(m.a, m.b), std::hypot(m.c, m.d), sh.frameW,
+                                                  sh.frameH, sh.sheetW, sh.sheetH});
                 if (!t.ok) {
                     noteMissing(sh.file);
                     drawPlaceholder(m, x0, y0, w, h, alpha);
@@ -704,7 +902,7 @@ private:
                 }
                 // The sheet is declared in canvas units; the real image may
                 // be drawn at another resolution, so cut in proportion.
-                double sheetW = sh.sheetW > 0 ? sh.sheetW : t.w, sheetH = sh.sheetH > 0 ? sh.sheetH : t.h;
+                double sheetW = sh.sheetW > 0 ? sh.sheetW : t.fileW, sheetH = sh.sheetH > 0 ? sh.sheetH : t.fileH;
                 double fw = sh.frameW > 0 ? sh.frameW : sheetW, fh = sh.frameH > 0 ? sh.frameH : sheetH;
                 double kx = t.w / sheetW, ky = t.h / sheetH;
                 int cols = std::max(1, static_cast<int>(std::floor(sheetW / fw + 1e-6)));
@@ -814,6 +1012,7 @@ private:
     std::unordered_map<std::string, std::string> variants_;  // asked file -> file drawn
     std::unordered_map<std::string, Tex> textures_;          // file drawn -> texture
     std::size_t textureBytes_ = 0;
+    int texOutW_ = 0, texOutH_ = 0;  // the target size the images are held for
     std::unordered_map<std::string, TextTex> texts_;
     std::map<int, TTF_Font*> fonts_;
     SDL_Texture* placeholder_ = nullptr;
@@ -836,10 +1035,46 @@ std::string pickVariant(const std::string& root, const std::string& file, bool h
     return fileExists(underRoot(root, v)) ? v : file;
 }
 
+namespace {
+
+// OpenGL drivers that draw with the processor: no faster than SDL's own
+// software renderer for this game, and far heavier in memory.
+constexpr const char* kSoftwareGl[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"};
+
+// The GL_RENDERER of an OpenGL renderer just made (its context is current),
+// or "" for any other kind of renderer.
+std::string glRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+bool isSoftwareGl(const std::string& glRenderer) {
+    for (const char* s : kSoftwareGl)
+        if (glRenderer.find(s) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const std::string& assetsRoot) {
     if (!window) return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer draws into the window's own surface; without
+    // this SDL would put an OpenGL renderer behind that surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r) {
+        const std::string gl = glRendererName(r);
+        if (isSoftwareGl(gl)) {
+            Console::diag("OpenGL here is " + gl + ", drawn by the processor: using the software renderer");
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+    }
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         Console::diag(std::string("no renderer for the window: ") + SDL_GetError());

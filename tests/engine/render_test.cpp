@@ -343,6 +343,154 @@ TEST(RenderSprite, FramesCutInProportionFromAHalfSizeSheet) {
     }
 }
 
+// Pictures are held at the pixel size they are drawn at on the target, not
+// at the size of their file.
+TEST(RenderResample, AnImageIsHeldAtTheSizeItIsDrawnAt) {
+    Fixture f;
+    f.solid("images/pic.png", 400, 200, kRed);  // drawn at 400 x 200 canvas units
+    struct Case {
+        const char* name;
+        int targetW, targetH;
+        double scale;
+        int heldW, heldH;
+    };
+    const Case cases[] = {
+        {"a quarter", 512, 384, 1, 100, 50},
+        {"a half", 1024, 768, 1, 200, 100},
+        {"uneven stretch", 1024, 384, 1, 200, 50},
+        {"scaled down object", 512, 384, 0.5, 100, 50},  // never below its own size on the target
+        {"scaled up object", 512, 384, 2, 200, 100},
+        {"the whole file", 2048, 1536, 1, 400, 200},
+        {"never above the file", 2048, 1536, 3, 400, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = soft(f, c.targetW, c.targetH);
+        tb::Stage stage;
+        auto img = tb::newImage(stage.root(), "images/pic.png", 400, 200, 1024, 768);
+        img->xScale = img->yScale = c.scale;
+        Picture p(*r, stage, c.targetW, c.targetH);
+        ASSERT_TRUE(p.ok());
+        EXPECT_EQ(r->stats.textureBytes, std::size_t(c.heldW) * c.heldH * 4);
+        EXPECT_TRUE(near(canvasAt(p, 1024, 768), kRed));
+    }
+}
+
+// A picture that pulses larger than it is held is made again once, with
+// room to spare, and never made smaller again.
+TEST(RenderResample, DrawnLargerItIsMadeAgainOnce) {
+    Fixture f;
+    f.solid("images/pic.png", 400, 200, kGreen);
+    auto r = soft(f, 512, 384);
+    tb::Stage stage;
+    auto img = tb::newImage(stage.root(), "images/pic.png", 400, 200, 1024, 768);
+    struct Step {
+        double scale;
+        int decoded;
+        int heldW, heldH;
+    };
+    // 1.1 times a quarter of 400 x 200, and a quarter more: 138 x 69.
+    for (Step s : {Step{1, 1, 100, 50}, Step{1.1, 2, 138, 69}, Step{1.2, 2, 138, 69}, Step{1.35, 2, 138, 69},
+                   Step{1, 2, 138, 69}, Step{0.5, 2, 138, 69}}) {
+        img->xScale = img->yScale = s.scale;
+        r->draw(stage, {});
+        EXPECT_EQ(r->stats.texturesDecoded, s.decoded) << "scale " << s.scale;
+        EXPECT_EQ(r->stats.textureBytes, std::size_t(s.heldW) * s.heldH * 4) << "scale " << s.scale;
+    }
+    EXPECT_EQ(r->stats.placeholdersDrawn, 0);
+}
+
+// A pattern finer than the pixels it is drawn on is averaged by the filter;
+// sampled, it would come out all white or all black.
+TEST(RenderResample, AFinePatternIsFilteredNotSampled) {
+    Fixture f;
+    // Columns of one black and three white pixels: a quarter black.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x)
+            static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = x % 4 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
+    ASSERT_EQ(IMG_SavePNG(s, (f.root() + "images/stripes.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    auto r = soft(f, 512, 384);
+    tb::Stage stage;
+    tb::newImage(stage.root(), "images/stripes.png", 400, 200, 1024, 768);
+    Picture p(*r, stage, 512, 384);
+    ASSERT_TRUE(p.ok());
+    for (int dx = -180; dx <= 180; dx += 4) {
+        Rgb c = canvasAt(p, 1024 + dx, 768);
+        EXPECT_TRUE(near(c, Rgb{191, 191, 191}, 4)) << "at canvas x " << 1024 + dx;
+    }
+}
+
+// Each frame of a sheet is resampled on its own: at a scaled size the
+// pixels along a frame's edge keep its colour, with nothing of the next.
+TEST(RenderResample, SheetFramesDoNotBleedAtAScaledSize) {
+    Fixture f;
+    // Four frames of 100 x 100 px, dark and light by turns.
+    const Rgb dark{100, 100, 100}, light{255, 255, 255};
+    f.image("sprites/sheet.png", 400, 100, 4, 1, {dark, light, dark, light});
+    // 600 px across: a frame of 200 canvas units is 58.6 px, from 100.
+    auto r = soft(f, 600, 450);
+    tb::Stage stage;
+    tb::SpriteSheet sheet{"sprites/sheet.png", 200, 200, 4, 800, 200};
+    std::vector<tb::SpriteSequence> seqs;
+    for (int i = 1; i <= 4; ++i) seqs.push_back(tb::SpriteSequence{"f" + std::to_string(i), i, 1, 100, 1, "forward"});
+    auto sp = tb::newSprite(stage.root(), sheet, seqs);
+    sp->x = 1024;
+    sp->y = 768;
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        sp->setSequence("f" + std::to_string(i));
+        Picture p(*r, stage, 600, 450);
+        ASSERT_TRUE(p.ok());
+        // The frame's columns on the black target, first to last.
+        int first = -1, last = -1;
+        for (int x = 0; x < p.w(); ++x)
+            if (!near(p.at(x, 225), kBlack, 20)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR(last - first + 1, 59, 1);
+        const Rgb want = i % 2 ? dark : light;
+        for (int x : {first, (first + last) / 2, last}) EXPECT_TRUE(near(p.at(x, 225), want, 4)) << "at x " << x;
+    }
+    EXPECT_EQ(r->stats.texturesDecoded, 1);
+}
+
+// The window's size changes: pictures are made again for the new size,
+// smaller as well as larger.
+TEST(RenderResample, ANewWindowSizeMakesThePicturesAgain) {
+    Fixture f;
+    f.solid("images/pic.png", 400, 200, kBlue);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* win = SDL_CreateWindow("render test", 0, 0, 512, 384, SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(win, nullptr) << SDL_GetError();
+    {
+        testing::internal::CaptureStderr();
+        auto r = tb::makeWindowRenderer(win, f.root());
+        testing::internal::GetCapturedStderr();
+        ASSERT_NE(r, nullptr);
+        tb::Stage stage;
+        tb::newImage(stage.root(), "images/pic.png", 400, 200, 1024, 768);
+        struct Step {
+            int w, h, decoded, heldW, heldH;
+        };
+        for (Step s : {Step{512, 384, 1, 100, 50}, Step{1024, 768, 2, 200, 100}, Step{512, 384, 3, 100, 50},
+                       Step{512, 384, 3, 100, 50}}) {
+            SDL_SetWindowSize(win, s.w, s.h);
+            SDL_PumpEvents();
+            r->draw(stage, {});
+            r->present();
+            EXPECT_EQ(r->stats.texturesDecoded, s.decoded) << s.w << "x" << s.h;
+            EXPECT_EQ(r->stats.textureBytes, std::size_t(s.heldW) * s.heldH * 4) << s.w << "x" << s.h;
+        }
+    }
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(RenderStretch, CanvasStretchedByIndependentFactors) {
     Fixture f;
     f.solid("images/green.png", 4, 4, kGreen);
