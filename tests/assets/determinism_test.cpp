@@ -128,6 +128,12 @@ TEST_F(GeneratorTest, RefusesBadInventories) {
         {"a size that is not a number", "images\tstar.png\tten\t10\t1\tstar\t\tx\n", "expected 8 fields"},
         {"an unknown kind", "images\tthing.png\t10\t10\t1\tno-such-kind\t\tx\n", "unknown kind"},
         {"a picture of a prophet without text", "images\tp4_nabi_x.png\t100\t80\t1\tpicture\tnobody\tx\n", "no story text"},
+        {"a letter box far outside its strip", "images\tp4_kotak1.png\t400\t154\t1\tstrip\t80,520\tx\n",
+         "the letter box at 520 does not fit the strip"},
+        {"a strip too narrow for one box", "images\tp4_kotak1.png\t100\t154\t1\tstrip\t50\tx\n",
+         "the letter box at 50 does not fit the strip"},
+        {"a letter box centre that is not a number", "images\tp4_kotak1.png\t400\t154\t1\tstrip\t80,2x0\tx\n",
+         "bad letter box centre \"2x0\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

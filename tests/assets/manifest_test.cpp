@@ -259,6 +259,143 @@ std::vector<std::pair<int, int>> opaqueRuns(SDL_Surface* s, int y) {
     return runs;
 }
 
+struct Px {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+};
+
+Px pixel(SDL_Surface* s, int x, int y) {
+    Px p;
+    const Uint32* row = static_cast<const Uint32*>(s->pixels) + y * (s->pitch / 4);
+    SDL_GetRGBA(row[x], s->format, &p.r, &p.g, &p.b, &p.a);
+    return p;
+}
+
+// The blue of a box's border; the box is filled white, its shadow is a
+// faint navy.
+bool borderBlue(Px p) { return p.a > 200 && p.b > 180 && p.r < 120; }
+
+// What keeps the letter boxes of a strip picture from being drawn whole:
+// whatever reaches the picture's outermost pixels is cut off there, and each
+// box (an opaque run along the middle row) shows its border at both ends of
+// that row and at the top and bottom of its own middle column. Empty when
+// every box is whole. The surface is ARGB8888.
+std::vector<std::string> stripFaults(SDL_Surface* s) {
+    std::vector<std::string> faults;
+    struct Edge {
+        const char* name;
+        int x, y, dx, dy, n;
+    };
+    const Edge edges[] = {
+        {"left", 0, 0, 0, 1, s->h},
+        {"right", s->w - 1, 0, 0, 1, s->h},
+        {"top", 0, 0, 1, 0, s->w},
+        {"bottom", 0, s->h - 1, 1, 0, s->w},
+    };
+    for (const Edge& e : edges) {
+        for (int i = 0; i < e.n; ++i) {
+            int x = e.x + i * e.dx, y = e.y + i * e.dy;
+            if (pixel(s, x, y).a > 0) {
+                faults.push_back(std::string("drawn up to the ") + e.name + " edge at " + std::to_string(x) + ", " +
+                                 std::to_string(y));
+                break;
+            }
+        }
+    }
+    // The border must show within this many pixels of a box's end (the
+    // outermost pixel may be a blend with the empty space beside it).
+    constexpr int kReach = 3;
+    auto borderFrom = [&](int x, int y, int dx, int dy) {
+        for (int k = 0; k < kReach; ++k, x += dx, y += dy)
+            if (x >= 0 && y >= 0 && x < s->w && y < s->h && borderBlue(pixel(s, x, y))) return true;
+        return false;
+    };
+    auto opaqueAt = [&](int x, int y) { return pixel(s, x, y).a > 128; };
+    const int mid = s->h / 2;
+    auto boxes = opaqueRuns(s, mid);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const auto [from, to] = boxes[i];
+        const std::string box = "box " + std::to_string(i + 1) + " of " + std::to_string(boxes.size());
+        const int cx = (from + to) / 2;
+        int top = mid, bottom = mid;
+        while (top > 0 && opaqueAt(cx, top - 1)) --top;
+        while (bottom + 1 < s->h && opaqueAt(cx, bottom + 1)) ++bottom;
+        if (!borderFrom(from, mid, 1, 0)) faults.push_back(box + ": no border on its left");
+        if (!borderFrom(to - 1, mid, -1, 0)) faults.push_back(box + ": no border on its right");
+        if (!borderFrom(cx, top, 0, 1)) faults.push_back(box + ": no border at its top");
+        if (!borderFrom(cx, bottom, 0, -1)) faults.push_back(box + ": no border at its bottom");
+    }
+    return faults;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& s : v) out += (out.empty() ? "" : "; ") + s;
+    return out;
+}
+
+// Small drawn strips: the check must tell whole boxes from cut ones.
+TEST(StripCheck, FindsBoxesThatAreNotDrawnWhole) {
+    struct Rect {
+        int x, y, w, h;
+        bool blue;  // border blue, else the white fill
+    };
+    // A whole box: a blue 2-pixel border around a white inside.
+    auto box = [](int x, int y, int w, int h) {
+        return std::vector<Rect>{{x, y, w, h, true}, {x + 2, y + 2, w - 4, h - 4, false}};
+    };
+    auto plus = [](std::vector<Rect> a, const std::vector<Rect>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Rect> rects;
+        std::vector<std::string> want;  // each fault expected, in part
+    };
+    const Case cases[] = {
+        {"two whole boxes", plus(box(2, 2, 16, 16), box(22, 2, 16, 16)), {}},
+        {"a box running past the left edge", plus(box(-1, 2, 16, 16), box(22, 2, 16, 16)), {"left edge"}},
+        {"a box that lost its right border past the edge", plus(box(2, 2, 16, 16), box(27, 2, 16, 16)),
+         {"right edge", "box 2 of 2: no border on its right"}},
+        {"a box cut at the top", plus(box(2, -2, 16, 20), box(22, 2, 16, 16)),
+         {"top edge", "box 1 of 2: no border at its top"}},
+        {"a box with no border at all", plus(box(2, 2, 16, 16), {{24, 4, 12, 12, false}}),
+         {"box 2 of 2: no border on its left", "box 2 of 2: no border on its right", "box 2 of 2: no border at its top",
+          "box 2 of 2: no border at its bottom"}},
+        {"a box whose fill covers its bottom border", plus(box(2, 2, 16, 16), {{4, 4, 12, 14, false}}),
+         {"box 1 of 1: no border at its bottom"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+        for (const Rect& r : c.rects) {
+            SDL_Rect rect{r.x, r.y, r.w, r.h};
+            SDL_FillRect(s, &rect, r.blue ? SDL_MapRGBA(s->format, 56, 128, 230, 255) : SDL_MapRGBA(s->format, 255, 255, 255, 242));
+        }
+        auto faults = stripFaults(s);
+        SDL_FreeSurface(s);
+        EXPECT_EQ(faults.size(), c.want.size()) << joined(faults);
+        for (const auto& w : c.want) EXPECT_NE(joined(faults).find(w), std::string::npos) << w << " in: " << joined(faults);
+    }
+}
+
+TEST_F(AssetsTest, EveryStripBoxIsDrawnWhole) {
+    for (const QuizPageData* rec : allQuizRecords()) {
+        SCOPED_TRACE(rec->strip.imageFile);
+        SDL_Surface* raw = IMG_Load((dir_ + "images/" + rec->strip.imageFile).c_str());
+        ASSERT_NE(raw, nullptr) << IMG_GetError();
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(opaqueRuns(s, s->h / 2).size(), rec->answer.size());
+        auto faults = stripFaults(s);
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+        SDL_FreeSurface(s);
+    }
+}
+
 TEST_F(AssetsTest, EveryStripHasOneBoxUnderEachTileOfItsRecord) {
     for (int page = 4; page <= 28; ++page) {
         const QuizPageData& rec = quizRecord(page);

@@ -1,5 +1,7 @@
 // Every image and sprite sheet of the game, by kind.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -215,27 +217,72 @@ void tile(cairo_t* cr, double w, double h, const std::string& letter) {
     glyphFill(cr, letter, 0, 0, w, h, st);
 }
 
-void strip(cairo_t* cr, double w, double h, const std::string& centres) {
-    std::vector<double> cx;
+// The letter boxes of a strip stand one under each tile place: the row's
+// param lists their centres, in the strip's own units.
+constexpr double kBoxW = 147;      // from the outer edge of the border to the other
+constexpr double kBoxBorder = 5;
+constexpr double kBoxMinW = 120;   // still wider than any letter tile
+constexpr double kBoxMargin = 1;   // left empty along the strip's edges
+constexpr double kBoxTop = kBoxMargin, kBoxLipBottom = 12, kBoxRadius = 26;
+
+// The tile places of the outermost letters come close to the strip's ends,
+// some closer than half a box: such a box keeps its inner side and has its
+// outer side pulled in, so that its border shows whole inside the picture.
+// Only a box that would be left too narrow is moved in instead.
+struct LetterBox {
+    double centre, left, right;  // left and right: the outer edges of the border
+};
+
+bool stripBoxes(double w, const std::string& centres, std::vector<LetterBox>& boxes, std::string& err) {
     std::stringstream ss(centres);
     std::string part;
-    while (std::getline(ss, part, ',')) cx.push_back(std::stod(part));
-    for (double x : cx) {
-        double bw = 146, bx = x - bw / 2;
-        roundRectPath(cr, bx + 2, 10, bw - 4, h - 12, 26);
+    while (std::getline(ss, part, ',')) {
+        char* end = nullptr;
+        double x = std::strtod(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !std::isfinite(x)) {
+            err = "bad letter box centre \"" + part + "\"";
+            return false;
+        }
+        double left = std::max(x - kBoxW / 2, kBoxMargin);
+        double right = std::min(x + kBoxW / 2, w - kBoxMargin);
+        if (right - left < kBoxMinW) {
+            if (left == kBoxMargin)
+                right = left + kBoxMinW;
+            else
+                left = right - kBoxMinW;
+        }
+        if (x < kBoxMargin || x > w - kBoxMargin || left < kBoxMargin || right > w - kBoxMargin) {
+            err = "the letter box at " + part + " does not fit the strip";
+            return false;
+        }
+        boxes.push_back({x, left, right});
+    }
+    return true;
+}
+
+bool strip(cairo_t* cr, double w, double h, const std::string& centres, std::string& err) {
+    std::vector<LetterBox> boxes;
+    if (!stripBoxes(w, centres, boxes, err)) return false;
+    const double half = kBoxBorder / 2;
+    for (const auto& [centre, left, right] : boxes) {
+        // the border's path runs along the middle of the line
+        const double bx = left + half, bw = right - left - kBoxBorder;
+        const double top = kBoxTop + half, bh = h - kBoxLipBottom - top;
+        roundRectPath(cr, bx, 10, bw, h - 12, kBoxRadius);
         setColor(cr, pal::navy, 0.25);
         cairo_fill(cr);
-        roundRectPath(cr, bx + 2, 2, bw - 4, h - 14, 26);
+        roundRectPath(cr, bx, top, bw, bh, kBoxRadius);
         setColor(cr, pal::white, 0.95);
         cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 5);
+        cairo_set_line_width(cr, kBoxBorder);
         setColor(cr, pal::blue);
         cairo_stroke(cr);
         // a short line where the letter will stand
-        roundRectPath(cr, bx + 34, h - 36, bw - 68, 6, 3);
+        roundRectPath(cr, centre - 39, h - 36, 78, 6, 3);
         setColor(cr, pal::skyLight, 0.8);
         cairo_fill(cr);
     }
+    return true;
 }
 
 void keyboardBack(cairo_t* cr, double w, double h) {
@@ -944,7 +991,9 @@ bool drawItem(const Item& it, const ArtData& data, Canvas& cv, std::string& err)
     else if (k == "spinner") spinner(cr, w, h);
     else if (k == "key") keyCap(cr, w, h, p);
     else if (k == "tile") tile(cr, w, h, p);
-    else if (k == "strip") strip(cr, w, h, p);
+    else if (k == "strip") {
+        if (!strip(cr, w, h, p, err)) return false;
+    }
     else if (k == "bubble") bubble(cr, w, h, std::stoi(p));
     else if (k == "item") item(cr, w, h, p);
     else if (k == "picture" || k == "infopanel") {
