@@ -1,8 +1,6 @@
 #include "engine/core/Clock.h"
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 
 namespace tb {
 
@@ -13,15 +11,14 @@ std::int64_t steadyNs() {
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t realSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
 }  // namespace
 
-Clock::Clock(bool virtualClock, std::int64_t epochSeconds) : virtual_(virtualClock), epoch_(epochSeconds) {
+Clock::Clock(bool virtualClock, std::int64_t epochSeconds, WallTime wallTime)
+    : virtual_(virtualClock), epoch_(epochSeconds), wallTime_(std::move(wallTime)) {
+    if (!wallTime_) wallTime_ = [] { return std::chrono::system_clock::now(); };
     realStartNs_ = steadyNs();
-    realEpochAtStart_ = realSeconds();
     // A headless run without --epoch starts its wall clock at the real time.
-    if (epoch_ < 0) epoch_ = realEpochAtStart_;
+    if (epoch_ < 0) epoch_ = realWallSeconds();
 }
 
 double Clock::nowMs() const {
@@ -37,9 +34,16 @@ void Clock::setVirtualNow(double ms) {
     if (virtual_ && ms >= virtualNow_) virtualNow_ = ms;
 }
 
+std::int64_t Clock::realWallSeconds() const {
+    // The second the wall clock is in now; floor, so that a time before
+    // 1970 still rounds down.
+    using namespace std::chrono;
+    return floor<seconds>(wallTime_().time_since_epoch()).count();
+}
+
 std::int64_t Clock::wallSeconds() const {
     if (virtual_) return epoch_ + static_cast<std::int64_t>(std::floor(virtualNow_ / 1000.0));
-    return realEpochAtStart_ + (steadyNs() - realStartNs_) / 1000000000LL;
+    return realWallSeconds();
 }
 
 }  // namespace tb

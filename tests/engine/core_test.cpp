@@ -1,6 +1,7 @@
-// The random source and the console.
+// The random source, the console and the clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <set>
 #include <string>
@@ -89,4 +90,38 @@ TEST(Clock, VirtualWallClockStartsAtTheEpoch) {
     // No epoch given: the real time at the start.
     Clock now(true, -1);
     EXPECT_NEAR(static_cast<double>(now.wallSeconds()), static_cast<double>(std::time(nullptr)), 2);
+}
+
+// The real clock's wall second is the second the wall clock shows at the
+// moment it is asked, whatever it showed at the start and however little
+// time has passed since.
+TEST(Clock, RealWallClockReadsTheSecondItIsIn) {
+    using namespace std::chrono;
+    milliseconds wall{1000900};  // launched at 1000.9 s
+    auto source = [&] { return system_clock::time_point(wall); };
+    Clock c(false, 0, source);
+    struct Step {
+        long long atMs;
+        std::int64_t want;
+    };
+    const Step steps[] = {
+        {1000900, 1000},
+        {1001100, 1001},  // 0.2 s later, but into the next second
+        {1001999, 1001},
+        {1002000, 1002},
+        {999500, 999},    // the wall clock set back: follow it
+        {-500, -1},       // before 1970: still the second it is in
+    };
+    for (const Step& s : steps) {
+        wall = milliseconds{s.atMs};
+        EXPECT_EQ(c.wallSeconds(), s.want) << "at " << s.atMs << " ms";
+    }
+    // Headless without an epoch: starts at the real second, then runs on
+    // virtual time alone.
+    wall = milliseconds{5000700};
+    Clock v(true, -1, source);
+    wall = milliseconds{5009000};
+    EXPECT_EQ(v.wallSeconds(), 5000);
+    v.advanceVirtual(1000);
+    EXPECT_EQ(v.wallSeconds(), 5001);
 }
