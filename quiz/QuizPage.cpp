@@ -93,8 +93,8 @@ QuizPage::QuizPage(const QuizPageData& record) : rec_(record) {
         if (isRightKey(*k)) continue;
         wrongChannel_[idx(*k)] = chans.empty() ? kRightChannel : chans[n++ % chans.size()];
     }
-    // The random source was set from the clock by GameScene; the page draws
-    // no random numbers itself.
+    // GameScene seeds the random source once this top level is done; the
+    // page draws no random numbers itself.
 }
 
 QuizPage::~QuizPage() = default;

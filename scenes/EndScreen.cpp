@@ -7,7 +7,6 @@ namespace tb {
 EndScreen::EndScreen(const EndScreenData& data) : data_(data) {
     if (data_.purgeOnFreshLoad) E().scenes.purgeHidden();
     if (data_.startAnalyticsOnFreshLoad) E().analytics.init(settings().analyticsKey);
-    seedRandom();
 }
 
 void EndScreen::onCreate(Group&) {

@@ -57,7 +57,6 @@ class PageSplash : public GameScene {
 public:
     PageSplash() {
         E().scenes.purgeHidden();
-        seedRandom();
     }
 
 protected:

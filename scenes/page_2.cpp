@@ -114,7 +114,6 @@ public:
         E().scenes.purgeHidden();
         E().analytics.init(settings().analyticsKey);
         resetGameFields();
-        seedRandom();
     }
 
     // ---- the taps ---------------------------------------------------------

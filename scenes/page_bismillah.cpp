@@ -29,7 +29,6 @@ constexpr double kCutAfterLoadMs = 500;
 GameStartScene::GameStartScene() {
     E().scenes.purgeHidden();
     resetGameFields();
-    seedRandom();
 }
 
 void GameStartScene::onCreate(Group&) {

@@ -75,7 +75,6 @@ public:
     PageScore() : stageReached_(shared().temp.value_or(0)) {
         E().scenes.purgeHidden();
         E().analytics.init(settings().analyticsKey);
-        seedRandom();
     }
 
 protected:

@@ -41,9 +41,7 @@ void finishChange(const SceneChange& c, const std::weak_ptr<DisplayObject>& cont
 
 }  // namespace
 
-GameScene::GameScene() { seedRandom(); }
-
-void GameScene::seedRandom() {
+void GameScene::topLevelDone() {
     if (!hasEngine()) return;
     E().random.seed(static_cast<std::uint64_t>(E().clock.wallSeconds()));
 }

@@ -40,10 +40,11 @@ struct HidePlan {
 
 class GameScene : public Scene {
 public:
-    // The module's top level: seeds the random source from the clock in
-    // whole seconds. Subclass constructors do their own steps first where
-    // their Part says so (purge, resets); call seedRandom() then.
-    GameScene();
+    // A subclass's constructor is the module's top level (purges, resets,
+    // its constants). Once it has run, the scene manager calls
+    // topLevelDone(), which seeds the random source from the clock in whole
+    // seconds: the seeding is the last step of every fresh load.
+    GameScene() = default;
 
     // ---- layers -------------------------------------------------------
     std::map<std::string, ObjectPtr> layers;
@@ -103,6 +104,7 @@ public:
 
     // Scene events: subclasses override onCreate/onShow/onHide; the base
     // clears `test` on hide "did".
+    void topLevelDone() final;
     void create(Group& view) final;
     void show(Phase p) final;
     void hide(Phase p) final;
@@ -111,7 +113,6 @@ protected:
     virtual void onCreate(Group& view) {}
     virtual void onShow(Phase p) {}
     virtual void onHide(Phase p) {}
-    void seedRandom();
 
 private:
     // Sound keys in the order they were loaded: the hide clean-up releases

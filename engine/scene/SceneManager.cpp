@@ -46,6 +46,7 @@ bool SceneManager::load(const std::string& name) {
         }
         m->name_ = name;
         held = held_.emplace(name, Entry{std::move(m)}).first;
+        held->second.module->topLevelDone();
     }
     Scene& s = *held->second.module;
     if (!s.view_) {

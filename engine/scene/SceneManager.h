@@ -24,6 +24,9 @@ public:
     virtual void show(Phase phase) { (void)phase; }
     virtual void hide(Phase phase) { (void)phase; }
     virtual void destroy() {}
+    // The end of a fresh load: the module's top level (its constructor) has
+    // run; "create" comes next.
+    virtual void topLevelDone() {}
     // Set by the manager before create; valid while the scene has a view.
     Group* view() const { return view_.get(); }
     const std::string& sceneName() const { return name_; }

@@ -95,7 +95,6 @@ public:
     StandInMenu() {
         E().scenes.purgeHidden();
         resetGameFields();
-        seedRandom();
     }
 
 protected:

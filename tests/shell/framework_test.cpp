@@ -423,6 +423,20 @@ TEST_F(FrameworkTest, EveryFreshLoadSeedsTheRandomSourceFromTheClock) {
     EXPECT_DOUBLE_EQ(eng->random.next01(), first);
 }
 
+TEST_F(FrameworkTest, TheSeedingIsTheLastStepOfTheTopLevel) {
+    // A top level whose own steps leave the random source anywhere else:
+    // the clock's seeding still comes after them.
+    hooks("a").made = [this](StandIn&) {
+        eng->random.seed(7);
+        eng->random.next01();
+    };
+    eng->advance(1500);  // wall clock: 1000 + 1 s
+    eng->scenes.load("a");
+    Random expect;
+    expect.seed(1001);
+    EXPECT_DOUBLE_EQ(eng->random.next01(), expect.next01());
+}
+
 // ---- sounds and the hide clean-up ---------------------------------------------------
 
 TEST_F(FrameworkTest, EachLoadRaisesKAutoPlayByTheRuleAsItStands) {
