@@ -68,9 +68,96 @@ bool gifScreenSize(const std::string& b, long long& w, long long& h) {
     return true;
 }
 
+// The LZW codes of a GIF frame, read the way its decoder reads them: into the
+// same buffer, refilled one sub-block at a time, stale bytes and all, and a
+// sub-block cut short still leaves what there was of it.
+class GifCodes {
+public:
+    GifCodes(const std::string& b, std::size_t at) : b_(b), at_(at) {}
+    // The next code, or -1 once the data has run out.
+    int next(int size) {
+        if (curbit_ + size >= lastbit_) {
+            if (done_) return -1;
+            if (lastByte_ >= 2) {
+                buf_[0] = buf_[lastByte_ - 2];
+                buf_[1] = buf_[lastByte_ - 1];
+            }
+            const int count = block(&buf_[2]);
+            if (count == 0) done_ = true;
+            lastByte_ = 2 + count;
+            curbit_ = (curbit_ - lastbit_) + 16;
+            lastbit_ = (2 + count) * 8;
+        }
+        int code = 0;
+        for (int i = curbit_, j = 0; j < size; ++i, ++j)
+            if (i >= 0 && i / 8 < static_cast<int>(sizeof buf_)) code |= ((buf_[i / 8] >> (i % 8)) & 1) << j;
+        curbit_ += size;
+        return code;
+    }
+
+private:
+    int block(unsigned char* dst) {
+        if (at_ >= b_.size()) return 0;
+        const std::size_t n = byteAt(b_, at_++);
+        const std::size_t there = std::min(n, b_.size() - at_);
+        std::copy_n(b_.data() + at_, there, dst);
+        at_ += there;
+        return there == n ? static_cast<int>(n) : 0;
+    }
+
+    const std::string& b_;
+    std::size_t at_;
+    unsigned char buf_[280] = {};
+    int curbit_ = 0, lastbit_ = 0, lastByte_ = 0;
+    bool done_ = false;
+};
+
+// The decoder follows a code's chain of earlier entries with nothing to stop
+// it at the end of its stack, so a code that names an entry not made yet can
+// send it round a loop through its own memory. Only codes that name a
+// colour, an entry made already or the one being made are let through, and
+// after a clear (where the decoder takes the next code as a colour, whatever
+// it is) a colour.
+bool gifCodesAreSound(const std::string& b, std::size_t at, unsigned minSize) {
+    constexpr int kTable = 4096;
+    GifCodes codes(b, at);
+    const int clear = 1 << minSize, end = clear + 1;
+    int size = 0, next = 0, growAt = 0;
+    auto restart = [&] {
+        size = static_cast<int>(minSize) + 1;
+        next = clear + 2;
+        growAt = 2 * clear;
+    };
+    restart();
+    int c;
+    do c = codes.next(size);
+    while (c == clear);
+    for (;;) {
+        if (c < 0) return true;
+        if (c >= clear + 2) return false;  // the first code is a colour
+        for (;;) {
+            c = codes.next(size);
+            if (c < 0 || c == end) return true;
+            if (c == clear) break;
+            if (c > next) return false;
+            if (next < kTable && ++next >= growAt && growAt < kTable) {
+                growAt *= 2;
+                ++size;
+            }
+        }
+        restart();
+        c = codes.next(size);
+    }
+}
+
 // A GIF's first frame, the one picture its decoder makes, at the size the
 // frame gives itself: past the screen and its colour table, then past the
-// extension blocks. Anything else before the frame is refused.
+// extension blocks. Anything else before the frame is refused. So is a
+// first frame that the decoder would pass over for the next one (an empty
+// one, or one whose code size is past 12 bits), since only this frame is
+// measured, one whose code size is not the 2 to 8 bits a GIF may have (the
+// decoder corrupts its memory on a code size of 0), and one whose codes are
+// not sound.
 bool gifFrameSize(const std::string& b, long long& w, long long& h) {
     if (!gifScreenSize(b, w, h) || b.size() < 13) return false;
     std::size_t i = 13;
@@ -78,11 +165,15 @@ bool gifFrameSize(const std::string& b, long long& w, long long& h) {
     if (flags & 0x80) i += std::size_t{3} << ((flags & 7) + 1);  // the colour table
     while (i < b.size()) {
         const unsigned char c = byteAt(b, i);
-        if (c == 0x2C) {  // the frame: place, then size
-            if (i + 9 > b.size()) return false;
+        if (c == 0x2C) {  // the frame: place, size, flags, its own colours, code size
+            if (i + 10 > b.size()) return false;
             w = le16(b, i + 5);
             h = le16(b, i + 7);
-            return true;
+            const unsigned frameFlags = byteAt(b, i + 9);
+            std::size_t codeSize = i + 10;
+            if (frameFlags & 0x80) codeSize += std::size_t{3} << ((frameFlags & 7) + 1);
+            return w > 0 && h > 0 && codeSize < b.size() && byteAt(b, codeSize) >= 2 && byteAt(b, codeSize) <= 8 &&
+                   gifCodesAreSound(b, codeSize + 1, byteAt(b, codeSize));
         }
         if (c != 0x21) return false;  // the end, or bytes that are no block
         i += 2;  // introducer and label, then sub-blocks to an empty one

@@ -560,6 +560,26 @@ TEST(Http, DownloadKeepsOnlyCheckedPictures) {
     std::string svgInside = "<svg width=\"3000\" height=\"3000\"/>";
     svgInside.resize(0x140 - 2, ' ');
     const std::string jpegAndSvg = jpeg.substr(0, 2) + byteString({0xff, 0xe1, 0x01, 0x40}) + svgInside + jpeg.substr(2);
+    // A first frame that the decoder passes over, and a large one behind it.
+    auto behindABrokenFrame = [](const std::string& brokenFrame) {
+        const std::string gif = gifBytes(2, 2);
+        const std::size_t frame = gif.find('\x2c');
+        std::string big = gif.substr(frame);
+        big.replace(5, 4, le16Bytes(32000) + le16Bytes(472));
+        return gif.substr(0, frame) + brokenFrame + big;
+    };
+    const std::string emptyFrame = byteString({0x2c, 0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 2, 0x4c, 0x01, 0});
+    const std::string wideCodes = byteString({0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 13, 2, 0x4c, 0x01, 0});
+    std::string gifNoCodes = gifBytes(5, 4);
+    gifNoCodes[gifNoCodes.find('\x2c') + 10] = 0;  // a code size the decoder cannot take
+    // Found by fuzzing: codes that name entries not made yet, which once sent
+    // the decoder past the end of its stack.
+    const std::string gifLoops = byteString({
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x04, 0x00, 0x03, 0x00, 0x42, 0x4d, 0x00, 0x2c,
+        0x00, 0x00, 0x04, 0x00, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03,
+        0x03, 0x03, 0x03, 0x00, 0x1f, 0x3c, 0x73, 0x76, 0x67, 0x03, 0x03, 0x03, 0x03, 0x03,
+        0x00, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x47, 0x49, 0x03, 0x03, 0x03,
+        0x03, 0x03, 0x00, 0x1f, 0x00, 0x04, 0x02, 0x00});
     std::string bmpLies = bmpBytes(8, 6);
     bmpLies.replace(18, 8, le32Bytes(2000) + le32Bytes(2000));
     const struct {
@@ -591,6 +611,11 @@ TEST(Http, DownloadKeepsOnlyCheckedPictures) {
         {"png claiming the largest size its header holds", withPngSize(0xffffffff, 0xffffffff), "too large"},
         {"gif whose frame is larger than its screen", gifLies, "too large"},
         {"bmp claiming 2000 x 2000", bmpLies, "too large"},
+        {"gif with a code size of 0", gifNoCodes, "not an image"},
+        {"gif whose codes name entries not made yet", gifLoops, "not an image"},
+        {"gif whose empty first frame hides a large one", behindABrokenFrame(emptyFrame), "not an image"},
+        {"gif whose first frame's codes are too wide, hiding a large one", behindABrokenFrame(wideCodes),
+         "not an image"},
         {"jpeg that is an svg as well", jpegAndSvg, "not an image"},
     };
     Server srv;
