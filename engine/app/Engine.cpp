@@ -151,8 +151,10 @@ void Engine::frame(bool render) {
     // 5. network completions
     http.pump();
     // 6. scroll views
-    std::vector<ScrollView*> views = scrollViews;
-    for (ScrollView* v : views)
+    // An update may attach or detach views: the list is copied into room
+    // kept from frame to frame, and a view detached meanwhile is skipped.
+    scrollScratch_.assign(scrollViews.begin(), scrollViews.end());
+    for (ScrollView* v : scrollScratch_)
         if (std::find(scrollViews.begin(), scrollViews.end(), v) != scrollViews.end()) v->update(dt);
     // 7. render (the old screen's picture goes, drawn or not)
     const FadeLook fade = scenes.fadeLook(now);

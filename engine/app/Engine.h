@@ -98,6 +98,7 @@ private:
     // (the deleter is taken where the type is complete).
     std::shared_ptr<Window> window_;
     double lastFrameMs_ = 0;
+    std::vector<ScrollView*> scrollScratch_;
     long long frames_ = 0;       // virtual clock: frames run so far
     std::string ownDocsDir_;     // a fresh documents folder we made (removed at the end)
 };

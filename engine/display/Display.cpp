@@ -74,6 +74,7 @@ bool clippedOut(const Group& g, double cx, double cy) {
 void collect(Group& g, double cx, double cy, bool wantTap, std::vector<DisplayObject*>& out, bool firstOnly) {
     const auto& kids = g.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (!*it) continue;  // a slot emptied during a walk
         DisplayObject& c = **it;
         if (!takesPart(c)) continue;  // hidden or at opacity 0: nothing in it takes a tap
         bool listens = wantTap ? c.hasTapListener() : c.hasTouchListener();
@@ -136,7 +137,7 @@ bool DisplayObject::hitTest(double cx, double cy) const {
         const auto& g = static_cast<const Group&>(*this);
         if (clippedOut(g, cx, cy)) return false;
         for (const auto& c : g.children())
-            if (takesPart(*c) && c->hitTest(cx, cy)) return true;
+            if (c && takesPart(*c) && c->hitTest(cx, cy)) return true;
         return false;
     }
     if (xScale == 0 || yScale == 0) return false;
@@ -146,13 +147,12 @@ bool DisplayObject::hitTest(double cx, double cy) const {
 
 // ---- Sprite ----------------------------------------------------------------
 
-SpriteSequence SpriteObject::current() const {
+const SpriteSequence& SpriteObject::current() const {
     for (const auto& s : sequences)
         if (s.name == seq_) return s;
     if (!sequences.empty()) return sequences.front();
-    SpriteSequence whole;
-    whole.count = std::max(1, sheet.frameCount);
-    return whole;
+    whole_.count = std::max(1, sheet.frameCount);
+    return whole_;
 }
 
 void SpriteObject::setSequence(const std::string& name) {
@@ -183,7 +183,7 @@ void SpriteObject::update(double ms) {
 int SpriteObject::sequenceFrame() const { return frame_ - current().start + 1; }
 
 void SpriteObject::showElapsed() {
-    SpriteSequence s = current();
+    const SpriteSequence& s = current();
     int count = std::max(1, s.count);
     double pass = s.timeMs > 0 ? s.timeMs : count * 1000.0 / 30.0;
     if (s.loopCount > 0 && elapsed_ >= s.loopCount * pass) {
@@ -201,9 +201,25 @@ void SpriteObject::showElapsed() {
 
 Group::~Group() {
     for (auto& c : children_) {
+        if (!c) continue;
         c->parent_ = nullptr;
         c->removed_ = true;
     }
+}
+
+void Group::detach(std::vector<ObjectPtr>::iterator it) {
+    if (walking_ > 0) {
+        it->reset();
+        ++holes_;
+    } else {
+        children_.erase(it);
+    }
+}
+
+void Group::endWalk() {
+    if (--walking_ > 0 || holes_ == 0) return;
+    children_.erase(std::remove(children_.begin(), children_.end(), nullptr), children_.end());
+    holes_ = 0;
 }
 
 void Group::insert(ObjectPtr child) {
@@ -214,7 +230,8 @@ void Group::insert(ObjectPtr child) {
     }
     if (Group* old = child->parent_) {
         auto& v = old->children_;
-        v.erase(std::remove(v.begin(), v.end(), child), v.end());
+        auto it = std::find(v.begin(), v.end(), child);
+        if (it != v.end()) old->detach(it);
     }
     child->parent_ = this;
     child->removed_ = false;
@@ -222,17 +239,28 @@ void Group::insert(ObjectPtr child) {
 }
 
 void Group::remove(DisplayObject* child) {
+    if (!child) return;
     auto it = std::find_if(children_.begin(), children_.end(), [&](const ObjectPtr& p) { return p.get() == child; });
     if (it == children_.end()) return;
     ObjectPtr keep = *it;  // freed when this returns, not while we still use it
-    children_.erase(it);
+    detach(it);
     keep->parent_ = nullptr;
     keep->removed_ = true;
 }
 
 void Group::clear() {
     std::vector<ObjectPtr> gone;
-    gone.swap(children_);
+    if (walking_ > 0) {
+        // Empty every slot in place; the list itself stays for the walk.
+        gone.reserve(children_.size());
+        for (auto& c : children_) {
+            if (!c) continue;
+            gone.push_back(std::move(c));
+            ++holes_;
+        }
+    } else {
+        gone.swap(children_);
+    }
     for (auto& c : gone) {
         c->parent_ = nullptr;
         c->removed_ = true;
@@ -240,8 +268,17 @@ void Group::clear() {
 }
 
 void Group::toFront(DisplayObject* child) {
+    if (!child) return;
     auto it = std::find_if(children_.begin(), children_.end(), [&](const ObjectPtr& p) { return p.get() == child; });
-    if (it != children_.end()) std::rotate(it, it + 1, children_.end());
+    if (it == children_.end()) return;
+    if (walking_ > 0) {
+        // Its old slot empties and it goes on the end.
+        ObjectPtr keep = std::move(*it);
+        ++holes_;
+        children_.push_back(std::move(keep));
+    } else {
+        std::rotate(it, it + 1, children_.end());
+    }
 }
 
 Rect Group::childBounds() const {
@@ -249,14 +286,14 @@ Rect Group::childBounds() const {
     bool any = false;
     for (const auto& c : children_) {
         Rect r;
-        if (boundsInParent(*c, r)) grow(acc, any, r);
+        if (c && boundsInParent(*c, r)) grow(acc, any, r);
     }
     return any ? acc : Rect{};
 }
 
 Point Group::childOrigin() const {
     Point o{contentOffsetX, contentOffsetY};
-    if (anchorChildren_ && !children_.empty()) {
+    if (anchorChildren_ && numChildren() > 0) {
         Rect b = childBounds();
         o.x -= b.x + anchorX * b.w;
         o.y -= b.y + anchorY * b.h;
@@ -371,18 +408,35 @@ bool Stage::dispatchTap(double x, double y) {
     return false;
 }
 
+namespace {
+
+// Sprites run no code of the game when they advance, so the tree holds still
+// and a plain walk does.
+void advanceSprites(Group& g, double ms) {
+    for (const ObjectPtr& c : g.children()) {
+        if (!c) continue;
+        if (c->kind() == DisplayObject::Kind::Sprite)
+            static_cast<SpriteObject&>(*c).update(ms);
+        else if (c->kind() == DisplayObject::Kind::Group)
+            advanceSprites(static_cast<Group&>(*c), ms);
+    }
+}
+
+}  // namespace
+
 void Stage::updateSprites(double ms) {
-    auto visit = [ms](DisplayObject& o) {
-        if (o.kind() == DisplayObject::Kind::Sprite) static_cast<SpriteObject&>(o).update(ms);
-        return true;
-    };
-    walk(*root_, visit);
-    walk(*overlay_, visit);
+    advanceSprites(*root_, ms);
+    advanceSprites(*overlay_, ms);
 }
 
 void walk(Group& g, const std::function<bool(DisplayObject&)>& visit) {
-    std::vector<ObjectPtr> kids = g.children();  // the visitor may change the tree
-    for (auto& c : kids) {
+    Group::Walking hold(g);
+    const auto& kids = g.children();
+    // Children added during the walk go on the end and wait for the next one.
+    const std::size_t n = kids.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        ObjectPtr c = kids[i];  // the visitor may take it out, and free it
+        if (!c) continue;
         if (!visit(*c)) continue;
         if (c->kind() == DisplayObject::Kind::Group) walk(static_cast<Group&>(*c), visit);
     }

@@ -5,6 +5,7 @@
 // insertion order (later children on top). Removing an object twice, or
 // touching one that was removed, is harmless: the object simply stays out of
 // the tree and its fields can still be read and written.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,6 +90,17 @@ public:
     // Free-form slot the physics service uses to find the body.
     void* bodyTag = nullptr;
 
+    // The renderer's note of the picture it drew for this object last time,
+    // so that a steady frame finds it without a look-up by name. Only the
+    // renderer reads or writes it; any change on its side makes it stale.
+    struct DrawNote {
+        const void* renderer = nullptr;
+        std::uint64_t generation = 0;
+        const std::string* file = nullptr;  // the name the picture was asked by
+        void* picture = nullptr;
+    };
+    mutable DrawNote drawNote;
+
 protected:
     friend class Group;
     Kind kind_;
@@ -159,7 +171,8 @@ public:
 
 private:
     // The selected sequence; the whole sheet when the sprite has none.
-    SpriteSequence current() const;
+    const SpriteSequence& current() const;
+    mutable SpriteSequence whole_;
     void showElapsed();
     std::string seq_;
     bool playing_ = false;
@@ -177,8 +190,11 @@ public:
     void clear();  // remove every child
     // Move a child on top of its siblings without removing it.
     void toFront(DisplayObject* child);
+    // In draw order. While the group is being walked (see walk below) the
+    // list may hold empty slots where children were taken out; they go when
+    // the walk ends.
     const std::vector<ObjectPtr>& children() const { return children_; }
-    std::size_t numChildren() const { return children_.size(); }
+    std::size_t numChildren() const { return children_.size() - holes_; }
 
     // Bounds of the children in this group's local frame (untransformed
     // group); empty rect when there are none.
@@ -198,8 +214,27 @@ public:
     // A canvas point in the frame the children's x, y are given in.
     Point toChildSpace(double cx, double cy) const;
 
+    // While one of these lives, the children keep their places: a child
+    // taken out leaves an empty slot and a new one goes on the end, so that
+    // a walk by index over the list stays right whatever its visitor does.
+    class Walking {
+    public:
+        explicit Walking(Group& g) : g_(g) { ++g_.walking_; }
+        ~Walking() { g_.endWalk(); }
+        Walking(const Walking&) = delete;
+        Walking& operator=(const Walking&) = delete;
+
+    private:
+        Group& g_;
+    };
+
 private:
+    // Take a child's slot out of the list (or empty it during a walk).
+    void detach(std::vector<ObjectPtr>::iterator it);
+    void endWalk();
     std::vector<ObjectPtr> children_;
+    int walking_ = 0;         // walks under way over this group
+    std::size_t holes_ = 0;   // empty slots left by those walks
     bool anchorChildren_ = false;
 };
 
@@ -238,7 +273,9 @@ private:
 };
 
 // Depth-first walk in draw order (bottom first). Visitor returns false to
-// skip a group's children.
+// skip a group's children. The visitor may change the tree: every child a
+// group had when the walk reached it is visited once, unless it was taken
+// out before its turn; children added meanwhile wait for the next walk.
 void walk(Group& g, const std::function<bool(DisplayObject&)>& visit);
 
 }  // namespace tb

@@ -13,11 +13,14 @@ constexpr double kDueSlackMs = 1e-6;
 Handle Timers::start(double delayMs, Callback cb, int iterations) {
     Handle h = next_++;
     double d = std::max(0.0, delayMs);
-    timers_[h] = Entry{now_ + d, d, std::max(0, iterations), 0, std::move(cb), order_++};
+    spares_.insert(timers_, h, Entry{now_ + d, d, std::max(0, iterations), 0, std::move(cb), order_++});
     return h;
 }
 
-void Timers::cancel(Handle h) { timers_.erase(h); }
+void Timers::cancel(Handle h) {
+    auto it = timers_.find(h);
+    if (it != timers_.end()) spares_.erase(timers_, it);
+}
 
 bool Timers::isActive(Handle h) const { return timers_.count(h) != 0; }
 
@@ -40,14 +43,22 @@ void Timers::update(double nowMs) {
         Handle h = best->first;
         Entry& e = best->second;
         TimerEvent ev{h, ++e.fired};
-        Callback cb = e.cb;  // the callback may cancel its own timer
-        if (e.iterations != kForever && e.fired >= e.iterations) {
-            timers_.erase(best);
+        // The callback is moved out while it runs (it may cancel its own
+        // timer) and back in afterwards if the timer goes on.
+        Callback cb = std::move(e.cb);
+        e.cb = nullptr;
+        const bool last = e.iterations != kForever && e.fired >= e.iterations;
+        if (last) {
+            spares_.erase(timers_, best);
         } else {
             e.due += e.period;
             if (e.period <= 0) e.skipPass = pass_;
         }
         if (cb) cb(ev);
+        if (!last) {
+            auto again = timers_.find(h);
+            if (again != timers_.end() && !again->second.cb) again->second.cb = std::move(cb);
+        }
     }
 }
 

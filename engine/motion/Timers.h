@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/motion/NodeSpares.h"
+
 #include "engine/core/Types.h"
 
 namespace tb {
@@ -44,6 +46,7 @@ private:
         std::uint64_t skipPass = 0;  // a 0 ms repeat fires once per update
     };
     std::map<Handle, Entry> timers_;
+    NodeSpares<std::map<Handle, Entry>> spares_;
     Handle next_ = 1;
     std::uint64_t order_ = 0;
     double now_ = 0;

@@ -47,18 +47,26 @@ Handle Transitions::to(const ObjectPtr& target, const Props& to, const Transitio
         it.from = read(*target, to);
         it.started = true;
     }
-    items_.emplace(h, std::move(it));
+    spares_.insert(items_, h, std::move(it));
     return h;
 }
 
-void Transitions::cancel(Handle h) { items_.erase(h); }
+void Transitions::cancel(Handle h) {
+    auto it = items_.find(h);
+    if (it != items_.end()) spares_.erase(items_, it);
+}
 
 bool Transitions::isActive(Handle h) const { return items_.count(h) != 0; }
 
 void Transitions::update(double nowMs) {
     now_ = nowMs;
-    std::vector<Handle> order;
-    order.reserve(items_.size());
+    // The handles due this update, in a list that keeps its room from frame
+    // to frame; an update inside a callback of this one makes its own.
+    std::vector<Handle> nested;
+    std::vector<Handle>& order = updating_ ? nested : order_;
+    const bool outer = !updating_;
+    updating_ = true;
+    order.clear();
     for (auto& [h, it] : items_) order.push_back(h);
     for (Handle h : order) {
         auto found = items_.find(h);
@@ -66,7 +74,7 @@ void Transitions::update(double nowMs) {
         Item& it = found->second;
         ObjectPtr obj = it.target.lock();
         if (!obj || obj->removedInTree()) {
-            items_.erase(found);
+            spares_.erase(items_, found);
             continue;
         }
         if (!it.started) {
@@ -79,12 +87,13 @@ void Transitions::update(double nowMs) {
         if (k >= 1 - 1e-9) {
             apply(*obj, it.from, it.to, 1);
             auto done = std::move(it.onComplete);
-            items_.erase(found);
+            spares_.erase(items_, found);
             if (done) done(*obj);
         } else {
             apply(*obj, it.from, it.to, ease(it.easing, std::max(0.0, k)));
         }
     }
+    if (outer) updating_ = false;
 }
 
 }  // namespace tb

@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Types.h"
 #include "engine/display/Display.h"
 #include "engine/motion/Easing.h"
+#include "engine/motion/NodeSpares.h"
 
 namespace tb {
 
@@ -49,8 +51,11 @@ private:
         std::function<void(DisplayObject&)> onComplete;
     };
     std::map<Handle, Item> items_;
+    NodeSpares<std::map<Handle, Item>> spares_;
     Handle next_ = 1;
     double now_ = 0;
+    std::vector<Handle> order_;  // scratch of update()
+    bool updating_ = false;
 };
 
 }  // namespace tb

@@ -22,7 +22,7 @@ Handle Tweens::to(const ObjectPtr& target, const Props& to, const TweenOptions& 
     it.reflect = opt.reflect;
     it.onComplete = opt.onComplete;
     if (!target || target->removedInTree()) it.done = true;
-    items_.emplace(h, std::move(it));
+    spares_.insert(items_, h, std::move(it));
     return h;
 }
 
@@ -58,8 +58,13 @@ std::size_t Tweens::runningCount() const {
 
 void Tweens::update(double nowMs) {
     now_ = nowMs;
-    std::vector<Handle> order;
-    order.reserve(items_.size());
+    // The handles due this update, in a list that keeps its room from frame
+    // to frame; an update inside a callback of this one makes its own.
+    std::vector<Handle> nested;
+    std::vector<Handle>& order = updating_ ? nested : order_;
+    const bool outer = !updating_;
+    updating_ = true;
+    order.clear();
     for (auto& [h, it] : items_) order.push_back(h);
     for (Handle h : order) {
         auto found = items_.find(h);
@@ -68,7 +73,7 @@ void Tweens::update(double nowMs) {
         ObjectPtr obj = it.target.lock();
         if (!obj || obj->removedInTree()) {
             // The layer is gone: the tween ends silently and is forgotten.
-            items_.erase(found);
+            spares_.erase(items_, found);
             continue;
         }
         if (it.paused || it.done) {
@@ -103,6 +108,7 @@ void Tweens::update(double nowMs) {
         bool backwards = it.reflect && std::fmod(passes, 2.0) == 1.0;
         Transitions::apply(*obj, it.from, it.to, backwards ? 1 - frac : frac);
     }
+    if (outer) updating_ = false;
 }
 
 }  // namespace tb

@@ -6,9 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Types.h"
 #include "engine/display/Display.h"
+#include "engine/motion/NodeSpares.h"
 #include "engine/motion/Transitions.h"
 
 namespace tb {
@@ -47,8 +49,11 @@ private:
     // Pause for good and let go of the callback (and what it holds).
     static void stopItem(Item& it);
     std::map<Handle, Item> items_;
+    NodeSpares<std::map<Handle, Item>> spares_;
     Handle next_ = 1;
     double now_ = 0;
+    std::vector<Handle> order_;  // scratch of update()
+    bool updating_ = false;
 };
 
 }  // namespace tb

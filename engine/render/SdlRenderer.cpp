@@ -128,6 +128,7 @@ public:
     SdlRenderer(SDL_Renderer* r, SDL_Surface* target, std::string root, bool windowed)
         : r_(r), target_(target), root_(std::move(root)), windowed_(windowed) {
         keepBigBlocksOutOfTheHeap();
+        forgetNotes();
         ttf_ = TTF_Init() == 0;
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(r_, &info) == 0) {
@@ -282,6 +283,7 @@ private:
     struct TextTex {
         Tex tex;
         double scale = 1;  // pixels per canvas unit it was rendered at
+        int px = 0;
         long long usedFrame = 0;
     };
     static constexpr int kMaxWindowShots = 200;
@@ -359,6 +361,7 @@ private:
     void dropImages() {
         for (auto& [k, t] : textures_) freeTex(t);
         textures_.clear();
+        forgetNotes();
         textureBytes_ = 0;
         stats.textureBytes = 0;
     }
@@ -433,10 +436,46 @@ private:
         return dst;
     }
 
-    const std::string& resolve(const std::string& file) {
+    // asked file -> file drawn
+    const std::pair<const std::string, std::string>& resolve(const std::string& file) {
         auto it = variants_.find(file);
-        if (it != variants_.end()) return it->second;
-        return variants_.emplace(file, pickVariant(root_, file, hiRes_)).first->second;
+        if (it != variants_.end()) return *it;
+        return *variants_.emplace(file, pickVariant(root_, file, hiRes_)).first;
+    }
+
+    // Every note an object holds of this renderer's pictures goes stale, for
+    // a texture or a variant was let go. Generations are never reused, not
+    // even by a later renderer at the same address.
+    void forgetNotes() {
+        static std::uint64_t lastGeneration = 0;
+        generation_ = ++lastGeneration;
+    }
+
+    // The picture of an object, by its note when that is still good and the
+    // picture is held large enough for this draw.
+    const Tex& imageOf(const DisplayObject& o, const std::string& file, const Use& use) {
+        DisplayObject::DrawNote& n = o.drawNote;
+        if (n.renderer == this && n.generation == generation_ && n.file && *n.file == file) {
+            Tex& t = *static_cast<Tex*>(n.picture);
+            if (t.ok && holdsEnough(t, use)) {
+                t.usedFrame = frameNo_;
+                return t;
+            }
+        }
+        const std::string* asked = nullptr;
+        const Tex& t = image(file, use, &asked);
+        // A failure is not noted: it is looked at again as before.
+        if (t.ok) n = {this, generation_, asked, const_cast<Tex*>(&t)};
+        return t;
+    }
+
+    // Whether a held picture has the pixels this draw needs.
+    bool holdsEnough(const Tex& t, const Use& use) const {
+        double needX = share(use.pxX, use.spanW(t.fileW), t.fileW);
+        double needY = share(use.pxY, use.spanH(t.fileH), t.fileH);
+        bool smallX = t.w < t.fileW && needX * t.fileW > t.w * 1.01 + 0.5;
+        bool smallY = t.h < t.fileH && needY * t.fileH > t.h * 1.01 + 0.5;
+        return !smallX && !smallY;
     }
 
     // Upload a surface, split into tiles no larger than the renderer allows.
@@ -483,24 +522,25 @@ private:
     // size on this target, larger when a draw asks for more, never larger
     // than the file. A file that cannot be decoded stays in the cache as a
     // failure, so it is tried (and logged) only once.
-    const Tex& image(const std::string& file, const Use& use) {
-        const std::string& path = resolve(file);
+    const Tex& image(const std::string& file, const Use& use, const std::string** asked = nullptr) {
+        const auto& variant = resolve(file);
+        if (asked) *asked = &variant.first;
+        const std::string& path = variant.second;
         auto it = textures_.find(path);
         if (it != textures_.end()) {
             Tex& t = it->second;
             if (t.ok) {
                 t.usedFrame = frameNo_;
+                if (holdsEnough(t, use)) return t;
+                // Drawn larger than it is held: made again with some room.
                 double needX = share(use.pxX, use.spanW(t.fileW), t.fileW);
                 double needY = share(use.pxY, use.spanH(t.fileH), t.fileH);
-                bool smallX = t.w < t.fileW && needX * t.fileW > t.w * 1.01 + 0.5;
-                bool smallY = t.h < t.fileH && needY * t.fileH > t.h * 1.01 + 0.5;
-                if (!smallX && !smallY) return t;
-                // Drawn larger than it is held: made again with some room.
                 double wantX = std::max(double(t.w) / t.fileW, std::min(1.0, needX * kGrowRoom));
                 double wantY = std::max(double(t.h) / t.fileH, std::min(1.0, needY * kGrowRoom));
                 textureBytes_ -= t.bytes();
                 freeTex(t);
                 textures_.erase(it);
+                forgetNotes();
                 return decode(path, use, wantX, wantY);
             }
             // A file that failed is tried again once it has changed (a
@@ -510,6 +550,7 @@ private:
                 return t;
             }
             textures_.erase(it);
+            forgetNotes();
         }
         return decode(path, use, 0, 0);
     }
@@ -580,6 +621,7 @@ private:
             textureBytes_ -= it->second.bytes();
             freeTex(it->second);
             textures_.erase(it);
+            forgetNotes();
         }
         stats.textureBytes = textureBytes_;
     }
@@ -635,24 +677,38 @@ private:
 
     const TextTex* text(const TextObject& t, double pxPerUnit) {
         int px = std::clamp(static_cast<int>(std::lround(t.fontSize * pxPerUnit)), 1, 1024);
+        // The note holds the cache key, "<px>\n<text>", of the texture drawn last.
+        DisplayObject::DrawNote& n = t.drawNote;
+        if (n.renderer == this && n.generation == generation_ && n.file) {
+            auto* tt = static_cast<TextTex*>(n.picture);
+            const std::string& k = *n.file;
+            if (tt->px == px && k.size() > t.text.size() && k[k.size() - t.text.size() - 1] == '\n' &&
+                k.compare(k.size() - t.text.size(), t.text.size(), t.text) == 0) {
+                tt->usedFrame = frameNo_;
+                return tt->tex.ok ? tt : nullptr;
+            }
+        }
         // Every font name draws with the game's one font.
         std::string key = std::to_string(px) + '\n' + t.text;
         auto it = texts_.find(key);
         if (it != texts_.end()) {
             it->second.usedFrame = frameNo_;
+            n = {this, generation_, &it->first, &it->second};
             return it->second.tex.ok ? &it->second : nullptr;
         }
         TextTex tt;
         tt.usedFrame = frameNo_;
         tt.scale = pxPerUnit;
+        tt.px = px;
         if (TTF_Font* f = font(px)) {
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text.c_str(), SDL_Color{255, 255, 255, 255})) {
                 tt.tex = upload(s);
                 SDL_FreeSurface(s);
             }
         }
-        auto& slot = texts_.emplace(key, std::move(tt)).first->second;
-        return slot.tex.ok ? &slot : nullptr;
+        auto& entry = *texts_.emplace(std::move(key), std::move(tt)).first;
+        n = {this, generation_, &entry.first, &entry.second};
+        return entry.second.tex.ok ? &entry.second : nullptr;
     }
 
     void trimTextCache() {
@@ -661,6 +717,7 @@ private:
             if (it->second.usedFrame != frameNo_) {
                 freeTex(it->second.tex);
                 it = texts_.erase(it);
+                forgetNotes();
             } else {
                 ++it;
             }
@@ -807,6 +864,7 @@ private:
         if (hi != hiRes_) {
             hiRes_ = hi;
             variants_.clear();
+            forgetNotes();
         }
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         SDL_RenderSetClipRect(r_, nullptr);
@@ -874,7 +932,7 @@ private:
             case DisplayObject::Kind::Image: {
                 auto& img = static_cast<ImageObject&>(o);
                 ++stats.objectsDrawn;
-                const Tex& t = image(img.file, Use{w, h, std::hypot(m.a, m.b), std::hypot(m.c, m.d)});
+                const Tex& t = imageOf(img, img.file, Use{w, h, std::hypot(m.a, m.b), std::hypot(m.c, m.d)});
                 if (!t.ok) {
                     noteMissing(img.file);
                     drawPlaceholder(m, x0, y0, w, h, alpha);
@@ -893,7 +951,7 @@ private:
                     x0 = -o.anchorX * w;
                     y0 = -o.anchorY * h;
                 }
-                const Tex& t = image(sh.file, Use{w, h, std::hypot(m.a, m.b), std::hypot(m.c, m.d), sh.frameW,
+                const Tex& t = imageOf(sp, sh.file, Use{w, h, std::hypot(m.a, m.b), std::hypot(m.c, m.d), sh.frameW,
                                                   sh.frameH, sh.sheetW, sh.sheetH});
                 if (!t.ok) {
                     noteMissing(sh.file);
@@ -954,13 +1012,9 @@ private:
         }
         Point o = g.childOrigin();
         Affine cm = m * Affine::translate(o.x, o.y);
-        // Children are held by shared_ptr; a copy keeps them alive even if
-        // something unusual changes the tree while it is drawn.
-        const auto& kids = g.children();
-        for (std::size_t i = 0; i < kids.size(); ++i) {
-            ObjectPtr keep = kids[i];
-            if (keep) drawObject(*keep, cm, alpha);
-        }
+        // Drawing runs no code of the game, so the tree holds still.
+        for (const ObjectPtr& c : g.children())
+            if (c) drawObject(*c, cm, alpha);
         if (clipped) {
             clip_ = saved;
             if (clip_.x == 0 && clip_.y == 0 && clip_.w == outW_ && clip_.h == outH_)
@@ -1007,6 +1061,7 @@ private:
     int outW_ = kCanvasW, outH_ = kCanvasH;
     bool hiRes_ = false;
     long long frameNo_ = 0;
+    std::uint64_t generation_ = 0;  // of the notes objects hold (forgetNotes)
     Affine base_;
     SDL_Rect clip_{0, 0, 0, 0};
     std::unordered_map<std::string, std::string> variants_;  // asked file -> file drawn

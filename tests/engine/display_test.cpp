@@ -1,6 +1,7 @@
 // The display tree: hit testing, tap consumption, transforms, removal, sprites.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -266,4 +267,87 @@ TEST(Sprites, SequencesPlayAndStopOnTheLastFrame) {
     sp->pause();
     sp->update(100);
     EXPECT_EQ(sp->frame(), 2);
+}
+
+// A visitor that changes the tree it walks: every child there when the walk
+// reached its group is visited once unless taken out first, new ones wait,
+// and afterwards the group holds exactly what the visitor left.
+TEST(Walk, AVisitorMayChangeTheTree) {
+    struct Case {
+        const char* what;
+        // Run when the walk visits child "b" of a group of a, b, c, d.
+        std::function<void(Group&, std::vector<std::shared_ptr<RectObject>>&)> atB;
+        const char* visited;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"nothing", [](Group&, auto&) {}, "abcd", "abcd"},
+        {"b removes itself", [](Group&, auto& k) { k[1]->removeSelf(); }, "abcd", "acd"},
+        {"b removes a later sibling", [](Group&, auto& k) { k[2]->removeSelf(); }, "abd", "abd"},
+        {"b removes an earlier sibling", [](Group&, auto& k) { k[0]->removeSelf(); }, "abcd", "bcd"},
+        {"b adds a child", [](Group& g, auto&) { newRect(g, 0, 0, 1, 1)->name = "e"; }, "abcd", "abcde"},
+        {"b clears the group", [](Group& g, auto&) { g.clear(); }, "ab", ""},
+        {"b clears and refills", [](Group& g, auto&) {
+             g.clear();
+             newRect(g, 0, 0, 1, 1)->name = "e";
+         }, "ab", "e"},
+        {"b brings a to the front", [](Group& g, auto& k) { g.toFront(k[0].get()); }, "abcd", "bcda"},
+        {"b brings c to the front", [](Group& g, auto& k) { g.toFront(k[2].get()); }, "abd", "abdc"},
+        {"b moves c to another group", [](Group& g, auto& k) { g.parent()->insert(k[2]); }, "abd", "abd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage;
+        auto g = newGroup(stage.root());
+        std::vector<std::shared_ptr<RectObject>> kids;
+        for (const char* n : {"a", "b", "c", "d"}) {
+            kids.push_back(newRect(*g, 0, 0, 1, 1));
+            kids.back()->name = n;
+        }
+        std::vector<std::shared_ptr<RectObject>> held = kids;
+        // Only the walk holds the children from here on: one taken out is freed.
+        kids.clear();
+        std::string visited;
+        auto visitor = [&](DisplayObject& o) {
+            if (o.kind() == DisplayObject::Kind::Group) return true;
+            if (o.parent() != g.get()) return true;
+            visited += o.name;
+            if (o.name == "b") c.atB(*g, held);
+            return true;
+        };
+        std::string after;
+        {
+            walk(stage.root(), visitor);
+            for (const ObjectPtr& o : g->children()) {
+                ASSERT_TRUE(o) << "an empty slot outlived the walk";
+                after += o->name;
+            }
+        }
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(g->numChildren(), after.size());
+    }
+}
+
+// While a walk is under way the counts and hit tests see no empty slots.
+TEST(Walk, TheTreeReadsRightDuringTheWalk) {
+    Stage stage;
+    auto g = newGroup(stage.root());
+    auto a = newRect(*g, 100, 100, 50, 50);
+    auto b = newRect(*g, 300, 100, 50, 50);
+    b->setTapListener([](DisplayObject&) { return true; });
+    std::size_t seenCount = 99;
+    bool hitAfterRemoval = false;
+    walk(*g, [&](DisplayObject& o) {
+        if (&o == a.get()) {
+            a->removeSelf();
+            seenCount = g->numChildren();
+            hitAfterRemoval = stage.hitTap(300, 100) == b.get();
+            g->childBounds();
+        }
+        return true;
+    });
+    EXPECT_EQ(seenCount, 1u);
+    EXPECT_TRUE(hitAfterRemoval);
+    EXPECT_EQ(g->numChildren(), 1u);
 }

@@ -1,6 +1,7 @@
 // Timers, transitions and tweens: order, repeats, values at chosen instants.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -326,4 +327,79 @@ TEST(Tweens, RemovedObjectStopsSilently) {
     tw.rewind(h);  // harmless on a forgotten tween
     r.reset();
     tw.update(3000);
+}
+
+// An entry that ends, one way or another, lets go of its callback (and what
+// the callback holds) at once, and the next entry started is a fresh one.
+TEST(Motion, EndedEntriesLetGoOfTheirCallbacks) {
+    struct Case {
+        const char* what;
+        // Starts an entry whose callback holds `held`, ends it, then starts
+        // a second entry; returns how often the first callback ran.
+        std::function<int(std::shared_ptr<int> held)> run;
+        int runs;
+    };
+    const Case cases[] = {
+        {"timer fired", [](std::shared_ptr<int> held) {
+             FrameTimers t;
+             int fired = 0;
+             t.timers.start(100, [held, &fired](const TimerEvent&) { ++fired; });
+             held.reset();
+             t.runUntil(200);
+             t.timers.start(100, [](const TimerEvent&) {});
+             t.runUntil(400);
+             return fired;
+         }, 1},
+        {"timer cancelled", [](std::shared_ptr<int> held) {
+             FrameTimers t;
+             int fired = 0;
+             Handle h = t.timers.start(100, [held, &fired](const TimerEvent&) { ++fired; }, Timers::kForever);
+             held.reset();
+             t.runUntil(250);
+             t.timers.cancel(h);
+             Handle next = t.timers.start(100, [](const TimerEvent&) {});
+             EXPECT_TRUE(t.timers.isActive(next));
+             EXPECT_FALSE(t.timers.isActive(h));
+             t.runUntil(500);
+             return fired;
+         }, 2},
+        {"transition completed", [](std::shared_ptr<int> held) {
+             Group root;
+             auto r = rectAt(root, 0);
+             Transitions tr;
+             int done = 0;
+             Props p;
+             p.x = 100;
+             tr.to(r, p, {100, 0, Easing::Linear, [held, &done](DisplayObject&) { ++done; }});
+             held.reset();
+             tr.update(200);
+             p.x = 300;
+             tr.setNow(200);
+             tr.to(r, p, {100, 0, Easing::Linear, {}});
+             tr.update(250);
+             EXPECT_DOUBLE_EQ(r->x, 200) << "the second transition starts from where the first ended";
+             return done;
+         }, 1},
+        {"transition cancelled", [](std::shared_ptr<int> held) {
+             Group root;
+             auto r = rectAt(root, 0);
+             Transitions tr;
+             int done = 0;
+             Props p;
+             p.x = 100;
+             Handle h = tr.to(r, p, {100, 0, Easing::Linear, [held, &done](DisplayObject&) { ++done; }});
+             held.reset();
+             tr.cancel(h);
+             EXPECT_FALSE(tr.isActive(h));
+             tr.update(200);
+             return done;
+         }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto held = std::make_shared<int>(1);
+        std::weak_ptr<int> watch = held;
+        EXPECT_EQ(c.run(std::move(held)), c.runs);
+        EXPECT_TRUE(watch.expired()) << "the ended entry still holds its callback";
+    }
 }
