@@ -7,6 +7,7 @@
 
 #include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
+#include "engine/app/Trace.h"
 #include "shell/main.h"
 #include "shell/scene_list.h"
 
@@ -15,6 +16,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    tb::trace::mark("main");
     tb::CommandLine cl = tb::parseCommandLine(argc, argv);
     if (!cl.error.empty()) {
         std::cerr << "tembara: " << cl.error << "\n"
@@ -33,8 +35,10 @@ int main(int argc, char** argv) {
     opt.fullscreen = cl.fullscreen;
 
     tb::Engine e(opt);
+    tb::trace::mark("engine made");
     tb::registerAllScenes(e.scenes);
     tb::startGame(e);
+    tb::trace::mark("game started");
     // A window with --script plays the script on the real clock (testing aid).
     if (!cl.headless && cl.script.empty()) return e.runWindow();
     if (!cl.script.empty()) {

@@ -1,9 +1,12 @@
 #include "engine/app/Engine.h"
 
+#include "engine/app/Trace.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -162,21 +165,41 @@ void Engine::frame(bool render) {
     if (render && renderer) {
         renderer->draw(stage, fade);
         renderer->present();
+        if (window_ && ++presented_ == 1) trace::mark("first frame presented");
     }
+}
+
+void Engine::paceFrame() {
+    const double waitMs = pacer_.waitAfterFrame(clock.nowMs());
+    if (waitMs > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(waitMs));
 }
 
 void Engine::advance(double ms) {
     if (!(ms > 0)) return;
     // Whole frames, rounded up: whatever is due by the end fires within it.
     if (!clock.isVirtual()) {
-        // A script driving a window: real frames, paced to 60 fps, until the
-        // time has passed.
-        const double end = clock.nowMs() + ms;
+        // A script driving a window: real frames, paced as the window loop
+        // paces them, until the time has passed.
+        const double begin = clock.nowMs(), end = begin + ms;
+        const long long before = presented_;
+        // With the trace on: the time from one frame's start to the next,
+        // whose median tells the pace apart from the odd stall of a busy
+        // machine.
+        std::vector<double> gaps;
+        double last = begin;
         while (clock.nowMs() < end && !quitRequested()) {
-            const double started = clock.nowMs();
             frame(true);
-            const double left = Clock::kFrameMs - (clock.nowMs() - started);
-            if (left > 1) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(left * 1000)));
+            paceFrame();
+            if (trace::on()) {
+                const double t = clock.nowMs();
+                gaps.push_back(t - last);
+                last = t;
+            }
+        }
+        if (trace::on() && !gaps.empty()) {
+            std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+            std::fprintf(stderr, "trace: advance presented %lld frames in %.1f ms, median frame %.3f ms\n",
+                         presented_ - before, clock.nowMs() - begin, gaps[gaps.size() / 2]);
         }
         return;
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/app/FramePacer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Console.h"
@@ -92,7 +93,10 @@ private:
     void initWindow();
     void pollSdlEvents();
     void shutdownWindow();
+    // Window mode: wait until the next frame is due (see FramePacer).
+    void paceFrame();
     bool quit_ = false;
+    FramePacer pacer_{Clock::kFrameMs};
     struct Window;
     // Shared rather than unique so that Window can stay private to Window.cpp
     // (the deleter is taken where the type is complete).
@@ -100,6 +104,7 @@ private:
     double lastFrameMs_ = 0;
     std::vector<ScrollView*> scrollScratch_;
     long long frames_ = 0;       // virtual clock: frames run so far
+    long long presented_ = 0;    // window: frames presented so far
     std::string ownDocsDir_;     // a fresh documents folder we made (removed at the end)
 };
 

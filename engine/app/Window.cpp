@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/Engine.h"
+#include "engine/app/Trace.h"
 
 namespace tb {
 
@@ -45,6 +46,7 @@ void Engine::initWindow() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     bool withAudio = true;
+    trace::mark("window set-up");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         Console::diag(std::string("SDL with sound failed (") + SDL_GetError() + "), trying without");
         withAudio = false;
@@ -64,8 +66,11 @@ void Engine::initWindow() {
         SDL_Quit();
         return;
     }
+    trace::mark("SDL started, window open");
     renderer = makeWindowRenderer(window_->win, options.assetsRoot);
+    trace::mark("renderer made");
     if (withAudio) audio = makeSdlAudio(options.assetsRoot);
+    trace::mark("sound device open");
     if (!audio) Console::diag("no sound device: playing silently");
 
     if (system) {
@@ -164,20 +169,9 @@ int Engine::runWindow() {
         Console::diag("no window to run in");
         return 1;
     }
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const double frameMs = 1000.0 / kFps;
-    Uint64 next = SDL_GetPerformanceCounter();
     while (!quitRequested()) {
         frame(true);
-        // Pace to 60 fps; with vsync the present has mostly waited already.
-        next += static_cast<Uint64>(frameMs * freq / 1000.0);
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) {
-            double waitMs = double(next - now) * 1000.0 / freq;
-            if (waitMs >= 1) SDL_Delay(static_cast<Uint32>(waitMs));
-        } else if (double(now - next) * 1000.0 / freq > 4 * frameMs) {
-            next = now;  // fell far behind (a stall): do not race to catch up
-        }
+        paceFrame();
     }
     return 0;
 }

@@ -1,10 +1,12 @@
 // Timers, transitions and tweens: order, repeats, values at chosen instants.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/app/FramePacer.h"
 #include "engine/motion/Timers.h"
 #include "engine/motion/Transitions.h"
 #include "engine/motion/Tweens.h"
@@ -402,4 +404,60 @@ TEST(Motion, EndedEntriesLetGoOfTheirCallbacks) {
         EXPECT_EQ(c.run(std::move(held)), c.runs);
         EXPECT_TRUE(watch.expired()) << "the ended entry still holds its callback";
     }
+}
+
+// The window loop's pace, on a simulated clock: a frame's work, a present
+// that may wait for the display's refresh, and sleeps that overshoot.
+TEST(FramePacer, SixtyFramesASecondWhateverTheDisplay) {
+    struct Case {
+        const char* what;
+        double workMs;       // update and draw
+        double refreshMs;    // the display's refresh when the present waits for it; 0: it does not
+        double overshootMs;  // how much later than asked every sleep ends
+        int minFrames, maxFrames;  // presented in 10 s (the first refresh may be missed)
+    };
+    const Case cases[] = {
+        {"no vsync, exact sleeps", 3, 0, 0, 598, 601},
+        {"no vsync, sleeps a millisecond late", 3, 0, 1, 598, 601},
+        {"no vsync, heavy frames", 15, 0, 0.5, 598, 601},
+        {"60 Hz display", 3, 1000.0 / 60, 0.1, 598, 601},
+        {"59.94 Hz display", 3, 1000.0 / 59.94, 0.1, 596, 600},
+        {"75 Hz display", 3, 1000.0 / 75, 0.1, 598, 601},
+        {"144 Hz display", 3, 1000.0 / 144, 0.1, 598, 601},
+        {"240 Hz display", 3, 1000.0 / 240, 0.1, 598, 601},
+        {"frames slower than the display", 25, 0, 0.1, 399, 401},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramePacer pacer(1000.0 / 60);
+        double t = 0;
+        int presented = 0;
+        while (true) {
+            t += c.workMs;
+            if (c.refreshMs > 0) t = std::ceil(t / c.refreshMs - 1e-9) * c.refreshMs;
+            if (t >= 10000) break;
+            ++presented;
+            const double wait = pacer.waitAfterFrame(t);
+            EXPECT_GE(wait, 0);
+            if (wait > 0) t += wait + c.overshootMs;
+        }
+        EXPECT_GE(presented, c.minFrames);
+        EXPECT_LE(presented, c.maxFrames);
+    }
+}
+
+// After a stall the loop goes on at its pace from there: no burst of frames
+// to make up for the lost time.
+TEST(FramePacer, AStallIsNotMadeUpFor) {
+    FramePacer pacer(1000.0 / 60);
+    double t = 0;
+    for (int i = 0; i < 10; ++i) t += pacer.waitAfterFrame(t += 2);
+    t += 500;  // one frame that took half a second
+    std::vector<double> starts;
+    for (int i = 0; i < 6; ++i) {
+        t += pacer.waitAfterFrame(t);
+        starts.push_back(t);
+        t += 2;
+    }
+    for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_NEAR(starts[i] - starts[i - 1], 1000.0 / 60, 1e-6);
 }
