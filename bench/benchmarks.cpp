@@ -20,6 +20,7 @@
 
 #include "bench/bench_game.h"
 #include "shell/SharedState.h"
+#include "tests/support/alloc_count.h"
 #include "tests/support/headless_game.h"
 
 namespace tb::bench {
@@ -97,6 +98,71 @@ BENCHMARK(BM_Frame_Credits)->Iterations(kFrames)->Repetitions(3)->Unit(benchmark
 BENCHMARK(BM_Update_Menu)->Iterations(kFrames * 4)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_Quiz)->Iterations(kFrames * 4)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Update_Credits)->Iterations(kFrames * 4)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+// ---- heap allocations in a frame -------------------------------------------
+
+// Every frame counted on its own: update and draw with the software renderer
+// (operator new only: SDL and its libraries allocate in C, on their own
+// account), and update and the headless draw (every malloc, Box2D's world
+// step included). A frame in which the game printed a console line (the
+// quiz page's countdown, once a second, which also shows a new number) is
+// the game's own work and counts apart from the steady ones.
+struct FrameCount {
+    long frames = 0, steady = 0;  // frames run, and those of them without a console line
+    testsupport::Allocations steadyAllocs, all;
+};
+
+// One frame, counted; steady when the game printed nothing in it.
+void countFrame(Game& g, FrameCount& c) {
+    const std::size_t lines = g.engine().console.lines().size();
+    testsupport::Allocations a;
+    {
+        testsupport::AllocationCount count;
+        g.engine().frame(true);
+        a = count.sofar();
+    }
+    ++c.frames;
+    c.all.news += a.news;
+    c.all.mallocs += a.mallocs;
+    if (g.engine().console.lines().size() != lines) return;
+    ++c.steady;
+    c.steadyAllocs.news += a.news;
+    c.steadyAllocs.mallocs += a.mallocs;
+}
+
+void frameAllocs(benchmark::State& st, const Setup& setup) {
+    FrameCount drawn, headless;
+    {
+        Game g(Game::Mode::Software);
+        if (!setup(g)) {
+            st.SkipWithError("could not reach the screen");
+            return;
+        }
+        g.run(1500, true);  // everything on screen decoded and rendered once
+        for (auto _ : st) countFrame(g, drawn);
+    }
+    {
+        // One engine at a time: the headless run comes after, as many frames.
+        Game g(Game::Mode::Headless);
+        if (!setup(g)) {
+            st.SkipWithError("could not reach the screen headless");
+            return;
+        }
+        g.run(1500, true);
+        for (long i = 0; i < drawn.frames; ++i) countFrame(g, headless);
+    }
+    st.counters["frames"] = double(drawn.frames);
+    st.counters["steady_frames"] = double(drawn.steady);
+    st.counters["steady_news"] = double(drawn.steadyAllocs.news);
+    st.counters["steady_mallocs_headless"] = testsupport::countsMalloc() ? double(headless.steadyAllocs.mallocs) : -1;
+    st.counters["all_news"] = double(drawn.all.news);
+}
+void BM_Allocs_Menu(benchmark::State& st) { frameAllocs(st, onMenu); }
+void BM_Allocs_Quiz(benchmark::State& st) { frameAllocs(st, onQuiz); }
+void BM_Allocs_Credits(benchmark::State& st) { frameAllocs(st, onCredits); }
+BENCHMARK(BM_Allocs_Menu)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Allocs_Quiz)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Allocs_Credits)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // ---- quiz page create -----------------------------------------------------------
 
@@ -278,6 +344,24 @@ std::string table(const Collector& c, double peakMb, double headlessPeakMb) {
         const double ms = c.median(u.bm);
         t << "| frame, update only, headless, " << u.label << " | " << num(ms * 1000, 1) << " us ("
           << num(ms / (1000.0 / 60) * 100, 2) << " % of a 60 fps frame) | - | - |\n";
+    }
+    const struct {
+        const char* bm;
+        const char* label;
+    } allocs[] = {{"BM_Allocs_Menu", "menu `page_2` (25 bodies)"},
+                  {"BM_Allocs_Quiz", "a quiz page"},
+                  {"BM_Allocs_Credits", "credits `page_3`"}};
+    for (const auto& a : allocs) {
+        const double news = c.median(a.bm, "steady_news"), mallocs = c.median(a.bm, "steady_mallocs_headless");
+        const double steady = c.median(a.bm, "steady_frames"), frames = c.median(a.bm, "frames"),
+                     all = c.median(a.bm, "all_news");
+        const bool measured = news >= 0 && steady > 0;
+        t << "| heap allocations in steady frames, update + software render (operator new) and headless (every "
+             "malloc), "
+          << a.label << " | " << num(news, 0) << " and " << (mallocs < 0 ? "not counted" : num(mallocs, 0))
+          << " in " << num(steady, 0) << " of " << num(frames, 0) << " frames";
+        if (frames > steady) t << "; " << num(all, 0) << " with the countdown's frames";
+        t << " | 0 | " << verdict(measured, measured && news == 0 && mallocs <= 0) << " |\n";
     }
     const double cold = c.median("BM_QuizCreate_Cold"), warm = c.median("BM_QuizCreate_Warm");
     t << "| quiz page create, cold (fresh engine, load and first drawn frame) | " << num(cold, 2) << " ms | - | - |\n";
