@@ -164,6 +164,7 @@ void Engine::frame(bool render) {
     if (renderer && !fade.oldPicture) renderer->dropPicture();
     if (render && renderer) {
         renderer->draw(stage, fade);
+        if (window_ && presented_ == 0) trace::mark("first frame drawn");
         renderer->present();
         if (window_ && ++presented_ == 1) trace::mark("first frame presented");
     }

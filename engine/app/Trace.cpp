@@ -21,9 +21,11 @@ struct State {
         const char* v = std::getenv("TB_FRAME_TRACE");
         on = v && *v;
         if (!on) return;
+        // A launch time is a count of nanoseconds since 1970 (more than a
+        // second's worth); "1" or any other value only turns the lines on.
         char* end = nullptr;
         long long given = std::strtoll(v, &end, 10);
-        t0 = end && *end == '\0' && given > 0 ? given : realNs();
+        t0 = end && *end == '\0' && given > 1000000000LL ? given : realNs();
     }
 };
 

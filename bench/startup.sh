@@ -1,0 +1,61 @@
+#!/bin/bash
+# Start-up in a real window: launches the game under Xvfb (SDL's x11 driver)
+# N times and reads, from the game's own trace lines, the time from the exec
+# to the first presented frame. Prints every launch's steps and then the
+# median of the first presented frame.
+#   bench/startup.sh [BINARY] [ASSETS] [N]
+# Sound goes to SDL's disk driver (a real device open, no sound card), or
+# what SDL_AUDIODRIVER names.
+set -u
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$src/build/tembara}
+assets=${2:-$src/build/assets}
+runs=${3:-10}
+
+fail() {
+    echo "startup: $*" >&2
+    exit 1
+}
+. "$src/tests/scripts/lib/xvfb.sh"
+
+require_xvfb
+[ -x "$bin" ] || fail "no game binary at $bin"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tb-startup-XXXXXX") || fail "no temporary folder"
+xvfb_pid=
+game_pid=
+cleanup() {
+    # Only what this script started, by its own process ids.
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb "$work"
+mkdir -p "$work/docs"
+
+firsts=()
+for i in $(seq 1 "$runs"); do
+    err="$work/run$i.err"
+    : >"$err"
+    t0=$(date +%s%N)
+    DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} \
+        SDL_DISKAUDIOFILE="$work/sound.raw" TB_FRAME_TRACE="$t0" \
+        "$bin" --assets "${assets%/}/" --docs "$work/docs" --window 1024x768 >/dev/null 2>"$err" &
+    game_pid=$!
+    for _ in $(seq 1 300); do
+        grep -q "first frame presented" "$err" && break
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=
+    line=$(grep "trace: first frame presented" "$err") || fail "launch $i presented no frame: $(tail -n 5 "$err")"
+    echo "launch $i: $(grep '^trace:' "$err" | sed 's/^trace: //' | paste -sd ',' | sed 's/,/, /g')"
+    firsts+=("$(echo "$line" | awk '{print $(NF-1)}')")
+done
+median=$(printf '%s\n' "${firsts[@]}" | sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}')
+echo "first presented frame after exec, median of $runs launches: $median ms"
