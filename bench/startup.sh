@@ -54,8 +54,14 @@ for i in $(seq 1 "$runs"); do
     wait "$game_pid" 2>/dev/null
     game_pid=
     line=$(grep "trace: first frame presented" "$err") || fail "launch $i presented no frame: $(tail -n 5 "$err")"
-    echo "launch $i: $(grep '^trace:' "$err" | sed 's/^trace: //' | paste -sd ',' | sed 's/,/, /g')"
+    echo "launch $i: $(grep '^trace:' "$err" | sed 's/^trace: //' | paste -sd ';' | sed 's/;/; /g')"
     firsts+=("$(echo "$line" | awk '{print $(NF-1)}')")
 done
-median=$(printf '%s\n' "${firsts[@]}" | sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}')
-echo "first presented frame after exec, median of $runs launches: $median ms"
+median() { sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
+# The profile: each step's median time since the exec.
+for step in "main" "window set-up" "SDL started, window open" "renderer made" "sound device open" "engine made" \
+    "game started" "first frame drawn" "first frame presented"; do
+    m=$(cat "$work"/run*.err | grep "^trace: $step [0-9.]* ms$" | awk '{print $(NF-1)}' | median)
+    [ -n "$m" ] && echo "median, $step: $m ms"
+done
+echo "first presented frame after exec, median of $runs launches: $(printf '%s\n' "${firsts[@]}" | median) ms"
