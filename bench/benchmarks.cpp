@@ -375,7 +375,7 @@ std::string table(const Collector& c, double peakMb, double headlessPeakMb) {
     t << "| a whole won game headless (" << num(virt, 1) << " s of play in " << num(game, 0) << " ms) | "
       << num(speed, 0) << " x real time | >= 500 x | " << verdict(speed >= 0, speed >= 500) << " |\n";
     t << "| peak resident memory over a whole won game, drawn every frame | " << num(peakMb, 0)
-      << " MB | <= 250 MB | " << verdict(peakMb >= 0, peakMb >= 0 && peakMb <= 250) << " |\n";
+      << " MB | <= 150 MB | " << verdict(peakMb >= 0, peakMb >= 0 && peakMb <= 150) << " |\n";
     t << "| peak resident memory over a whole won game, headless (nothing decoded) | " << num(headlessPeakMb, 0)
       << " MB | - | - |\n";
     return t.str();

@@ -54,7 +54,7 @@ public:
     int maxTextureSize = 0;
     // Bytes of decoded images kept; above it the images drawn longest ago
     // are dropped (and decoded again when next drawn). Images are held at
-    // the size they are drawn at, so 0, the default, keeps twelve screens
+    // the size they are drawn at, so 0, the default, keeps eight screens
     // of the target's size.
     std::size_t textureBudget = 0;
 

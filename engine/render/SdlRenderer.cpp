@@ -9,12 +9,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 #include <stb_image_resize.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -110,6 +112,130 @@ struct Rgba {
 Rgba tint(const Color& c, double alpha) { return Rgba{to8(c.r), to8(c.g), to8(c.b), to8(c.a * alpha)}; }
 
 const std::string kFontFile = "fonts/Porkys.ttf";
+
+// Cell edges of a sheet's frame grid as fractions of the whole, the last
+// one closing the file; {0, 1} without a grid.
+std::vector<double> cellEdges(double cell) {
+    std::vector<double> e{0};
+    if (cell > 0 && cell < 1)
+        for (int i = 1; i * cell < 1 - 1e-6; ++i) e.push_back(i * cell);
+    e.push_back(1);
+    return e;
+}
+
+// One resampling of a block of pixels, area-averaged: at half size exactly
+// the mean of each 2 x 2 block. Colour is weighed by alpha, so transparent
+// edges keep no dark fringe.
+bool resampleBlock(const unsigned char* in, int inW, int inH, int inPitch, unsigned char* out, int outW, int outH,
+                   int outPitch, int channels, int alpha) {
+    return stbir_resize_uint8_generic(in, inW, inH, inPitch, out, outW, outH, outPitch, channels,
+                                      alpha < 0 ? STBIR_ALPHA_CHANNEL_NONE : alpha, 0, STBIR_EDGE_CLAMP,
+                                      STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr) == 1;
+}
+
+// The size a picture is to be held at, asked once the file's size is known.
+struct Target {
+    int w = 0, h = 0;
+    double cellW = 0, cellH = 0;  // a sheet's frame as a share of the file
+};
+
+// What libpng may jump over: plain memory, freed by whoever sees it last.
+struct PngRead {
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    unsigned char* row = nullptr;
+    SDL_Surface* across = nullptr;  // each row resampled across: w x file height
+    SDL_Surface* out = nullptr;
+    ~PngRead() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        std::free(row);
+        SDL_FreeSurface(across);
+        SDL_FreeSurface(out);
+        if (file) std::fclose(file);
+    }
+};
+
+void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
+// A PNG decoded row by row, each row resampled across as it comes and the
+// rows resampled down at the end, so that a big file is never held whole:
+// a picture the target's width by the file's height at the most. `want`
+// gives the target from the file's size, or false to keep the whole file.
+// Null, with whole set or not, when the file is to go through IMG_Load
+// (not a PNG, interlaced, broken, or wanted whole).
+SDL_Surface* readPngResampled(const std::string& path, const std::function<bool(int, int, Target&)>& want,
+                              int& fileW, int& fileH, bool& whole) {
+    whole = false;
+    auto r = std::make_unique<PngRead>();
+    r->file = std::fopen(path.c_str(), "rb");
+    unsigned char sig[8];
+    if (!r->file || std::fread(sig, 1, sizeof sig, r->file) != sizeof sig || png_sig_cmp(sig, 0, sizeof sig) != 0)
+        return nullptr;
+    r->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarning);
+    if (!r->png) return nullptr;
+    r->info = png_create_info_struct(r->png);
+    if (!r->info) return nullptr;
+    PngRead* held = r.get();  // not changed after setjmp
+    if (setjmp(png_jmpbuf(held->png))) return nullptr;  // r frees what there is
+    png_init_io(held->png, held->file);
+    png_set_sig_bytes(held->png, sizeof sig);
+    png_read_info(held->png, held->info);
+    fileW = int(png_get_image_width(held->png, held->info));
+    fileH = int(png_get_image_height(held->png, held->info));
+    if (png_get_interlace_type(held->png, held->info) != PNG_INTERLACE_NONE) return nullptr;
+    Target t;
+    if (!want(fileW, fileH, t)) {
+        whole = true;
+        return nullptr;
+    }
+    // 8 bits a channel, RGB or RGBA, as SDL_image would give it.
+    png_set_strip_16(held->png);
+    png_set_packing(held->png);
+    png_set_expand(held->png);
+    png_set_gray_to_rgb(held->png);
+    png_read_update_info(held->png, held->info);
+    const int channels = png_get_channels(held->png, held->info);
+    if (channels != 3 && channels != 4) return nullptr;
+    const Uint32 format = channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    const int alpha = channels == 4 ? 3 : -1;
+    // Rows are read a band at a time, and each band resampled across in one go.
+    constexpr int kBand = 64;
+    const std::size_t rowBytes = png_get_rowbytes(held->png, held->info);
+    held->row = static_cast<unsigned char*>(std::malloc(rowBytes * kBand));
+    held->across = SDL_CreateRGBSurfaceWithFormat(0, t.w, fileH, channels * 8, format);
+    held->out = SDL_CreateRGBSurfaceWithFormat(0, t.w, t.h, channels * 8, format);
+    if (!held->row || !held->across || !held->out) return nullptr;
+    const std::vector<double> ex = cellEdges(t.cellW), ey = cellEdges(t.cellH);
+    auto* across = static_cast<unsigned char*>(held->across->pixels);
+    for (int y = 0; y < fileH; y += kBand) {
+        const int n = std::min(kBand, fileH - y);
+        for (int k = 0; k < n; ++k) png_read_row(held->png, held->row + std::size_t(k) * rowBytes, nullptr);
+        for (std::size_t i = 0; i + 1 < ex.size(); ++i) {
+            int sx0 = int(std::lround(ex[i] * fileW)), sx1 = int(std::lround(ex[i + 1] * fileW));
+            int dx0 = int(std::lround(ex[i] * t.w)), dx1 = int(std::lround(ex[i + 1] * t.w));
+            if (sx1 <= sx0 || dx1 <= dx0) continue;
+            if (!resampleBlock(held->row + std::size_t(sx0) * channels, sx1 - sx0, n, int(rowBytes),
+                               across + std::size_t(y) * held->across->pitch + std::size_t(dx0) * channels, dx1 - dx0,
+                               n, held->across->pitch, channels, alpha))
+                return nullptr;
+        }
+    }
+    auto* out = static_cast<unsigned char*>(held->out->pixels);
+    for (std::size_t j = 0; j + 1 < ey.size(); ++j) {
+        int sy0 = int(std::lround(ey[j] * fileH)), sy1 = int(std::lround(ey[j + 1] * fileH));
+        int dy0 = int(std::lround(ey[j] * t.h)), dy1 = int(std::lround(ey[j + 1] * t.h));
+        if (sy1 <= sy0 || dy1 <= dy0) continue;
+        if (!resampleBlock(across + std::size_t(sy0) * held->across->pitch, t.w, sy1 - sy0, held->across->pitch,
+                           out + std::size_t(dy0) * held->out->pitch, t.w, dy1 - dy0, held->out->pitch, channels,
+                           alpha))
+            return nullptr;
+    }
+    SDL_Surface* done = held->out;
+    held->out = nullptr;
+    return done;
+}
 
 // A decoded picture is megabytes held for a moment. glibc would serve such
 // blocks from the heap once one of that size has been freed, and a heap
@@ -351,8 +477,9 @@ private:
     static constexpr double kGrowRoom = 1.25;
     // Above this share of the file's pixels the file is held as it is.
     static constexpr double kWholeFile = 0.95;
-    // Images kept decoded by default: this many screens of the target.
-    static constexpr std::size_t kBudgetScreens = 12;
+    // Images kept decoded by default: this many screens of the target (the
+    // screen on show and the last one or two before it).
+    static constexpr std::size_t kBudgetScreens = 8;
 
     std::size_t budget() const {
         return textureBudget ? textureBudget : kBudgetScreens * std::size_t(outW_) * outH_ * 4;
@@ -389,22 +516,15 @@ private:
     // filter averages the area each pixel covers: at half size (a 2048 x
     // 1536 canvas in a 1024 x 768 window) exactly the mean of each 2 x 2
     // block, as sharp as the full picture drawn at half size, and without
-    // the shimmer of sampling at other sizes.
+    // the shimmer of sampling at other sizes. (A PNG is read smaller as it
+    // is decoded; this is for other files.)
     static SDL_Surface* resample(SDL_Surface* src, int w, int h, double cellW, double cellH) {
         const int alpha = alphaByte(src);
         if (alpha < -1) return nullptr;
         const int bpp = src->format->BytesPerPixel;
         SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, bpp * 8, src->format->format);
         if (!dst) return nullptr;
-        // Cell edges as fractions of the whole, the last one closing the file.
-        auto edges = [](double cell) {
-            std::vector<double> e{0};
-            if (cell > 0 && cell < 1)
-                for (int i = 1; i * cell < 1 - 1e-6; ++i) e.push_back(i * cell);
-            e.push_back(1);
-            return e;
-        };
-        const std::vector<double> ex = edges(cellW), ey = edges(cellH);
+        const std::vector<double> ex = cellEdges(cellW), ey = cellEdges(cellH);
         SDL_LockSurface(src);
         SDL_LockSurface(dst);
         bool ok = true;
@@ -419,12 +539,8 @@ private:
                                  std::size_t(sx0) * bpp;
                 auto* out = static_cast<unsigned char*>(dst->pixels) + std::size_t(dy0) * dst->pitch +
                             std::size_t(dx0) * bpp;
-                // The filter weighs colour by alpha, so transparent edges
-                // keep no dark fringe.
-                ok = stbir_resize_uint8_generic(in, sx1 - sx0, sy1 - sy0, src->pitch, out, dx1 - dx0, dy1 - dy0,
-                                                dst->pitch, bpp, alpha < 0 ? STBIR_ALPHA_CHANNEL_NONE : alpha, 0,
-                                                STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
-                                                STBIR_COLORSPACE_LINEAR, nullptr) == 1;
+                ok = resampleBlock(in, sx1 - sx0, sy1 - sy0, src->pitch, out, dx1 - dx0, dy1 - dy0, dst->pitch, bpp,
+                                   alpha);
             }
         }
         SDL_UnlockSurface(dst);
@@ -560,7 +676,24 @@ private:
     const Tex& decode(const std::string& path, const Use& use, double atLeastX, double atLeastY) {
         ++stats.texturesDecoded;
         Tex t;
-        if (SDL_Surface* s = IMG_Load(underRoot(root_, path).c_str())) {
+        // What this draw needs, and never less than the file at the object's
+        // own size on this target (an object zooming in from small is not
+        // made again frame after frame); false when that is the whole file.
+        auto want = [&](int fileW, int fileH, Target& to) {
+            const double spanW = use.spanW(fileW), spanH = use.spanH(fileH);
+            double kx = std::max({atLeastX, share(use.pxX, spanW, fileW), share(base_.a, spanW, fileW)});
+            double ky = std::max({atLeastY, share(use.pxY, spanH, fileH), share(base_.d, spanH, fileH)});
+            to.w = std::clamp(int(std::lround(kx * fileW)), 1, fileW);
+            to.h = std::clamp(int(std::lround(ky * fileH)), 1, fileH);
+            to.cellW = use.cellW(fileW);
+            to.cellH = use.cellH(fileH);
+            return to.w < fileW * kWholeFile || to.h < fileH * kWholeFile;
+        };
+        const std::string full = underRoot(root_, path);
+        int fileW = 0, fileH = 0;
+        bool whole = false;
+        SDL_Surface* s = readPngResampled(full, want, fileW, fileH, whole);
+        if (!s && (s = IMG_Load(full.c_str()))) {
             // The filter reads the file's own pixel format, so that only
             // the small picture is converted; a palette is converted first.
             // Either way the decoded file goes before the upload: a big
@@ -571,32 +704,26 @@ private:
                 s = c;
             }
             if (s) {
-                const int fileW = s->w, fileH = s->h;
-                // What this draw needs, and never less than the file at the
-                // object's own size on this target (an object zooming in
-                // from small is not made again frame after frame).
-                const double spanW = use.spanW(fileW), spanH = use.spanH(fileH);
-                double kx = std::max({atLeastX, share(use.pxX, spanW, fileW), share(base_.a, spanW, fileW)});
-                double ky = std::max({atLeastY, share(use.pxY, spanH, fileH), share(base_.d, spanH, fileH)});
-                int w = std::max(1, int(std::lround(kx * fileW))), h = std::max(1, int(std::lround(ky * fileH)));
-                if (w < fileW * kWholeFile || h < fileH * kWholeFile) {
-                    SDL_Surface* small =
-                        resample(s, std::min(w, fileW), std::min(h, fileH), use.cellW(fileW), use.cellH(fileH));
+                fileW = s->w;
+                fileH = s->h;
+                Target to;
+                if (want(fileW, fileH, to)) {
+                    SDL_Surface* small = resample(s, to.w, to.h, to.cellW, to.cellH);
                     SDL_FreeSurface(s);
                     s = small;
                 }
-                if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-                    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-                    SDL_FreeSurface(s);
-                    s = c;
-                }
-                if (s) {
-                    t = upload(s);
-                    SDL_FreeSurface(s);
-                }
-                t.fileW = fileW;
-                t.fileH = fileH;
             }
+        }
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            s = c;
+        }
+        if (s) {
+            t = upload(s);
+            SDL_FreeSurface(s);
+            t.fileW = fileW;
+            t.fileH = fileH;
         }
         t.usedFrame = frameNo_;
         if (!t.ok) t.failStamp = fileStamp(underRoot(root_, path));

@@ -401,25 +401,43 @@ TEST(RenderResample, DrawnLargerItIsMadeAgainOnce) {
 }
 
 // A pattern finer than the pixels it is drawn on is averaged by the filter;
-// sampled, it would come out all white or all black.
+// sampled, it would come out all white or all black. PNG files are read
+// smaller row by row, other files are decoded whole first: both filter.
 TEST(RenderResample, AFinePatternIsFilteredNotSampled) {
-    Fixture f;
-    // Columns of one black and three white pixels: a quarter black.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 400; ++x)
-            static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = x % 4 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
-    ASSERT_EQ(IMG_SavePNG(s, (f.root() + "images/stripes.png").c_str()), 0);
-    SDL_FreeSurface(s);
-    auto r = soft(f, 512, 384);
-    tb::Stage stage;
-    tb::newImage(stage.root(), "images/stripes.png", 400, 200, 1024, 768);
-    Picture p(*r, stage, 512, 384);
-    ASSERT_TRUE(p.ok());
-    for (int dx = -180; dx <= 180; dx += 4) {
-        Rgb c = canvasAt(p, 1024 + dx, 768);
-        EXPECT_TRUE(near(c, Rgb{191, 191, 191}, 4)) << "at canvas x " << 1024 + dx;
+    struct Case {
+        const char* file;
+        Uint32 format;
+    };
+    const Case cases[] = {{"images/stripes.png", SDL_PIXELFORMAT_ARGB8888},
+                          {"images/stripes_rgb.png", SDL_PIXELFORMAT_RGB24},
+                          {"images/stripes.bmp", SDL_PIXELFORMAT_ARGB8888}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Fixture f;
+        // Columns of one black and three white pixels: a quarter black.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    x % 4 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
+        SDL_Surface* saved = SDL_ConvertSurfaceFormat(s, c.format, 0);
+        SDL_FreeSurface(s);
+        ASSERT_NE(saved, nullptr);
+        const std::string path = f.root() + c.file;
+        const bool bmp = path.size() > 4 && path.compare(path.size() - 4, 4, ".bmp") == 0;
+        ASSERT_EQ(bmp ? SDL_SaveBMP(saved, path.c_str()) : IMG_SavePNG(saved, path.c_str()), 0);
+        SDL_FreeSurface(saved);
+        auto r = soft(f, 512, 384);
+        tb::Stage stage;
+        tb::newImage(stage.root(), c.file, 400, 200, 1024, 768);
+        Picture p(*r, stage, 512, 384);
+        ASSERT_TRUE(p.ok());
+        for (int dx = -180; dx <= 180; dx += 4) {
+            Rgb px = canvasAt(p, 1024 + dx, 768);
+            EXPECT_TRUE(near(px, Rgb{191, 191, 191}, 4)) << "at canvas x " << 1024 + dx;
+        }
+        EXPECT_EQ(r->stats.textureBytes, std::size_t(100) * 50 * 4);
     }
 }
 
