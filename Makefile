@@ -46,7 +46,7 @@ fuzz: build-fuzz
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # FUZZ_CI_TARGETS: the targets CI runs (all when empty).
-FUZZ_CI_TARGETS ?= bookmark driver portal settings store
+FUZZ_CI_TARGETS ?=
 fuzz-ci: build-fuzz
 	tests/fuzz/run.sh build-fuzz 25 $(FUZZ_CI_TARGETS)
 
