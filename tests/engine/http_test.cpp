@@ -580,6 +580,12 @@ TEST(Http, DownloadKeepsOnlyCheckedPictures) {
         0x03, 0x03, 0x03, 0x00, 0x1f, 0x3c, 0x73, 0x76, 0x67, 0x03, 0x03, 0x03, 0x03, 0x03,
         0x00, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x47, 0x49, 0x03, 0x03, 0x03,
         0x03, 0x03, 0x00, 0x1f, 0x00, 0x04, 0x02, 0x00});
+    // Found by fuzzing: codes that a plain reading finds in order, which the
+    // decoder's own reading (stale buffer bytes and all) takes otherwise, and
+    // then writes past its memory.
+    const std::string gifOverrun =
+        readTextFile(std::string(TB_TEST_SOURCE) + "/tests/fuzz/corpus/icon/gif-decoder-overrun").value_or("");
+    ASSERT_FALSE(gifOverrun.empty());
     std::string bmpLies = bmpBytes(8, 6);
     bmpLies.replace(18, 8, le32Bytes(2000) + le32Bytes(2000));
     const struct {
@@ -613,6 +619,7 @@ TEST(Http, DownloadKeepsOnlyCheckedPictures) {
         {"bmp claiming 2000 x 2000", bmpLies, "too large"},
         {"gif with a code size of 0", gifNoCodes, "not an image"},
         {"gif whose codes name entries not made yet", gifLoops, "not an image"},
+        {"gif whose codes are in order only to a plain reading", gifOverrun, "not an image"},
         {"gif whose empty first frame hides a large one", behindABrokenFrame(emptyFrame), "not an image"},
         {"gif whose first frame's codes are too wide, hiding a large one", behindABrokenFrame(wideCodes),
          "not an image"},
