@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/display/Display.h"
 
@@ -93,6 +94,13 @@ struct SDL_Window;
 namespace tb {
 // Window renderer: draws into an SDL window.
 std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const std::string& assetsRoot);
+
+// The device nodes a graphics card shows up as (/dev/dri/card*, renderD*,
+// /dev/nvidiactl), and whether any of the paths is such a character device.
+// A window asks OpenGL what it draws with only where one is there.
+std::vector<std::string> graphicsDeviceNodes();
+bool anyDeviceNode(const std::vector<std::string>& paths);
+
 // Offscreen software renderer of a given pixel size (shots, benchmarks).
 std::unique_ptr<Renderer> makeSoftwareRenderer(const std::string& assetsRoot, int w, int h);
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <functional>
 #include <map>
 #if defined(__GLIBC__)
@@ -1217,6 +1218,26 @@ std::string pickVariant(const std::string& root, const std::string& file, bool h
     return fileExists(underRoot(root, v)) ? v : file;
 }
 
+bool anyDeviceNode(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> graphicsDeviceNodes() {
+    std::vector<std::string> nodes = {"/dev/nvidiactl"};
+    if (DIR* d = ::opendir("/dev/dri")) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (n.rfind("card", 0) == 0 || n.rfind("renderD", 0) == 0) nodes.push_back("/dev/dri/" + n);
+        }
+        ::closedir(d);
+    }
+    return nodes;
+}
+
 namespace {
 
 // OpenGL drivers that draw with the processor: no faster than SDL's own
@@ -1240,6 +1261,15 @@ bool isSoftwareGl(const std::string& glRenderer) {
     return false;
 }
 
+// Without a graphics device node there is nothing for OpenGL to draw with but
+// the processor. Asking OpenGL for its name first would load Mesa and LLVM
+// (over 100 ms and 50 MiB) only to hear so; a renderer named in
+// SDL_RENDER_DRIVER is still tried as asked.
+bool worthAskingOpenGl() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return (asked && *asked) || anyDeviceNode(graphicsDeviceNodes());
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const std::string& assetsRoot) {
@@ -1248,7 +1278,9 @@ std::unique_ptr<Renderer> makeWindowRenderer(SDL_Window* window, const std::stri
     // The software renderer draws into the window's own surface; without
     // this SDL would put an OpenGL renderer behind that surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* r = nullptr;
+    if (worthAskingOpenGl()) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    else Console::diag("no graphics device here: using the software renderer");
     if (r) {
         const std::string gl = glRendererName(r);
         if (isSoftwareGl(gl)) {

@@ -821,3 +821,25 @@ TEST(RenderAlert, AlertDrawnAboveEverythingUntilClosed) {
 }
 
 }  // namespace
+
+// A window asks OpenGL what it draws with only where a graphics card's device
+// node is there: a character device counts, a file, a folder or nothing does not.
+TEST(RenderWindow, OnlyACharacterDeviceCountsAsAGraphicsCard) {
+    Fixture f;
+    f.solid("images/file.png", 1, 1, kBlue);
+    const std::string file = f.root() + "images/file.png";
+    const std::string folder = f.root() + "images";
+    struct Case {
+        std::vector<std::string> paths;
+        bool device;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{file}, false}, Case{{folder}, false},
+                          Case{{f.root() + "no-such-node"}, false}, Case{{"/dev/null"}, true},
+                          Case{{file, folder, "/dev/null"}, true}}) {
+        std::string label;
+        for (const auto& p : c.paths) label += p + " ";
+        EXPECT_EQ(tb::anyDeviceNode(c.paths), c.device) << label;
+    }
+    for (const std::string& node : tb::graphicsDeviceNodes())
+        EXPECT_TRUE(node == "/dev/nvidiactl" || node.rfind("/dev/dri/", 0) == 0) << node;
+}
