@@ -16,17 +16,7 @@ fail() {
 }
 . "$(dirname "$0")/lib/xvfb.sh"
 
-require_xvfb
-[ -x "$bin" ] || fail "no game binary at $bin"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tb-pacing-XXXXXX") || fail "no temporary folder"
-xvfb_pid=
-cleanup() {
-    # Only what this script started, by its own process id.
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_window_run pacing "$bin"
 
 start_xvfb "$work"
 mkdir -p "$work/docs"

@@ -19,23 +19,9 @@ fail() {
 }
 . "$(dirname "$0")/lib/xvfb.sh"
 
-require_xvfb
 command -v python3 >/dev/null || fail "python3 is not installed"
 command -v identify >/dev/null || fail "ImageMagick's identify is not installed"
-[ -x "$bin" ] || fail "no game binary at $bin"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tb-promo-XXXXXX") || fail "no temporary folder"
-xvfb_pid=
-server_pid=
-cleanup() {
-    # Only what this script started, by its own process ids.
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_window_run promo "$bin"
 
 # The portal: three apps whose icons are one of the game's own pictures.
 mkdir -p "$work/portal/apportal.php" "$work/docs" "$work/shots"

@@ -21,21 +21,10 @@ fail() {
 }
 . "$(dirname "$0")/lib/xvfb.sh"
 
-require_xvfb
 command -v import >/dev/null || fail "ImageMagick's import is not installed (Debian package imagemagick)"
 py=$(command -v /usr/bin/python3 || command -v python3) || fail "python3 is needed to drive the mouse"
-[ -x "$bin" ] || fail "no game binary at $bin"
 ls "$source_dir"/quiz/page_*.cpp >/dev/null 2>&1 || fail "no quiz records under $source_dir/quiz"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tb-screens-XXXXXX") || fail "no temporary folder"
-xvfb_pid=
-cleanup() {
-    # Only what this script started, by its own process id.
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_window_run screens "$bin"
 
 start_xvfb "$work"
 

@@ -17,21 +17,7 @@ fail() {
 }
 . "$(dirname "$0")/lib/xvfb.sh"
 
-require_xvfb
-[ -x "$bin" ] || fail "no game binary at $bin"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tb-smoke-XXXXXX") || fail "no temporary folder"
-xvfb_pid=
-game_pid=
-cleanup() {
-    # Only what this script started, by its own process ids.
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "$game_pid" ] && wait "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_window_run smoke "$bin"
 
 start_xvfb "$work"
 

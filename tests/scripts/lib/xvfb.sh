@@ -20,3 +20,30 @@ start_xvfb() {
     display=$(head -n1 "$dir/display")
     [ -n "$display" ] || fail "Xvfb gave no display number"
 }
+
+# The start every window script shares: Xvfb and the game binary $2 must be
+# there, and $work becomes a private folder named after $1. At exit the
+# processes the script started (game_pid, server_pid, xvfb_pid, each only
+# when set) are stopped and $work is removed.
+begin_window_run() {
+    local tag=$1 bin=$2
+    require_xvfb
+    [ -x "$bin" ] || fail "no game binary at $bin"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/tb-$tag-XXXXXX") || fail "no temporary folder"
+    xvfb_pid=
+    game_pid=
+    server_pid=
+    trap end_window_run EXIT
+}
+
+end_window_run() {
+    # Only what this script started, by its own process ids.
+    local pid
+    for pid in "$game_pid" "$server_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    done
+    for pid in "$game_pid" "$server_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] && wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
