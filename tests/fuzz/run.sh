@@ -28,6 +28,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 summary=$build/fuzz-summary.txt
 : > "$summary"
 failed=0
+passed=0
+bad=0
 for t in "${targets[@]}"; do
   bin=$build/fuzz_$t
   work=$build/fuzz-corpus/$t
@@ -39,6 +41,7 @@ for t in "${targets[@]}"; do
   if [ ! -x "$bin" ]; then
     echo "$t: no binary $bin" | tee -a "$summary" >&2
     failed=1
+    bad=$((bad + 1))
     continue
   fi
   # libFuzzer stops itself; the outer limit catches a target stuck past that.
@@ -49,10 +52,14 @@ for t in "${targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ $rc -eq 0 ]; then
     echo "$t: ${runs:-?} executions in ${secs} s, none failed" | tee -a "$summary" >&2
+    passed=$((passed + 1))
   else
     failed=1
+    bad=$((bad + 1))
     echo "$t: FAILED (status $rc) after ${runs:-?} executions; log $log, input under $art" | tee -a "$summary" >&2
     grep -m5 -E 'ERROR|fuzz:|runtime error|SUMMARY' "$log" >&2
   fi
 done
+# The closing line counts the targets, the way a test runner counts its tests.
+echo "fuzz: $passed passed, $bad failed" | tee -a "$summary"
 exit $failed
