@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Types.h"
+
 namespace tb {
 
 template <class Map>
@@ -44,6 +46,40 @@ public:
 private:
     static constexpr std::size_t kKeep = 16;
     std::vector<typename Map::node_type> spares_;
+};
+
+// The handles an update goes through, taken from the map in key order before
+// any callback can change it, in a list that keeps its room from one update
+// to the next. An update started inside a callback of another one gets a
+// list of its own.
+class UpdateOrder {
+public:
+    class Taken {
+    public:
+        template <class Map>
+        Taken(UpdateOrder& o, const Map& m) : o_(o), outer_(!o.busy_) {
+            list_ = outer_ ? &o.kept_ : &own_;
+            o.busy_ = true;
+            list_->clear();
+            for (const auto& kv : m) list_->push_back(kv.first);
+        }
+        ~Taken() {
+            if (outer_) o_.busy_ = false;
+        }
+        Taken(const Taken&) = delete;
+        Taken& operator=(const Taken&) = delete;
+        const std::vector<Handle>& handles() const { return *list_; }
+
+    private:
+        UpdateOrder& o_;
+        bool outer_;
+        std::vector<Handle> own_;
+        std::vector<Handle>* list_ = nullptr;
+    };
+
+private:
+    std::vector<Handle> kept_;
+    bool busy_ = false;
 };
 
 }  // namespace tb

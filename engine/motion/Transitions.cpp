@@ -60,15 +60,8 @@ bool Transitions::isActive(Handle h) const { return items_.count(h) != 0; }
 
 void Transitions::update(double nowMs) {
     now_ = nowMs;
-    // The handles due this update, in a list that keeps its room from frame
-    // to frame; an update inside a callback of this one makes its own.
-    std::vector<Handle> nested;
-    std::vector<Handle>& order = updating_ ? nested : order_;
-    const bool outer = !updating_;
-    updating_ = true;
-    order.clear();
-    for (auto& [h, it] : items_) order.push_back(h);
-    for (Handle h : order) {
+    const UpdateOrder::Taken order(order_, items_);
+    for (Handle h : order.handles()) {
         auto found = items_.find(h);
         if (found == items_.end()) continue;  // cancelled by an earlier completion
         Item& it = found->second;
@@ -93,7 +86,6 @@ void Transitions::update(double nowMs) {
             apply(*obj, it.from, it.to, ease(it.easing, std::max(0.0, k)));
         }
     }
-    if (outer) updating_ = false;
 }
 
 }  // namespace tb

@@ -58,15 +58,8 @@ std::size_t Tweens::runningCount() const {
 
 void Tweens::update(double nowMs) {
     now_ = nowMs;
-    // The handles due this update, in a list that keeps its room from frame
-    // to frame; an update inside a callback of this one makes its own.
-    std::vector<Handle> nested;
-    std::vector<Handle>& order = updating_ ? nested : order_;
-    const bool outer = !updating_;
-    updating_ = true;
-    order.clear();
-    for (auto& [h, it] : items_) order.push_back(h);
-    for (Handle h : order) {
+    const UpdateOrder::Taken order(order_, items_);
+    for (Handle h : order.handles()) {
         auto found = items_.find(h);
         if (found == items_.end()) continue;
         Item& it = found->second;
@@ -108,7 +101,6 @@ void Tweens::update(double nowMs) {
         bool backwards = it.reflect && std::fmod(passes, 2.0) == 1.0;
         Transitions::apply(*obj, it.from, it.to, backwards ? 1 - frac : frac);
     }
-    if (outer) updating_ = false;
 }
 
 }  // namespace tb

@@ -52,8 +52,7 @@ private:
     NodeSpares<std::map<Handle, Item>> spares_;
     Handle next_ = 1;
     double now_ = 0;
-    std::vector<Handle> order_;  // scratch of update()
-    bool updating_ = false;
+    UpdateOrder order_;
 };
 
 }  // namespace tb

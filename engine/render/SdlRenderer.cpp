@@ -124,6 +124,20 @@ std::vector<double> cellEdges(double cell) {
     return e;
 }
 
+// The cells between those edges along one axis, each as its first pixel and
+// its length in the source and in the picture made from it (cells that round
+// to nothing are passed over). Stops at the first cell `f` fails on.
+template <class F>
+bool eachCell(const std::vector<double>& edges, int srcLen, int dstLen, F&& f) {
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int s0 = int(std::lround(edges[i] * srcLen)), s1 = int(std::lround(edges[i + 1] * srcLen));
+        const int d0 = int(std::lround(edges[i] * dstLen)), d1 = int(std::lround(edges[i + 1] * dstLen));
+        if (s1 <= s0 || d1 <= d0) continue;
+        if (!f(s0, s1 - s0, d0, d1 - d0)) return false;
+    }
+    return true;
+}
+
 // One resampling of a block of pixels, area-averaged: at half size exactly
 // the mean of each 2 x 2 block. Colour is weighed by alpha, so transparent
 // edges keep no dark fringe.
@@ -213,26 +227,19 @@ SDL_Surface* readPngResampled(const std::string& path, const std::function<bool(
     for (int y = 0; y < fileH; y += kBand) {
         const int n = std::min(kBand, fileH - y);
         for (int k = 0; k < n; ++k) png_read_row(held->png, held->row + std::size_t(k) * rowBytes, nullptr);
-        for (std::size_t i = 0; i + 1 < ex.size(); ++i) {
-            int sx0 = int(std::lround(ex[i] * fileW)), sx1 = int(std::lround(ex[i + 1] * fileW));
-            int dx0 = int(std::lround(ex[i] * t.w)), dx1 = int(std::lround(ex[i + 1] * t.w));
-            if (sx1 <= sx0 || dx1 <= dx0) continue;
-            if (!resampleBlock(held->row + std::size_t(sx0) * channels, sx1 - sx0, n, int(rowBytes),
-                               across + std::size_t(y) * held->across->pitch + std::size_t(dx0) * channels, dx1 - dx0,
-                               n, held->across->pitch, channels, alpha))
-                return nullptr;
-        }
+        const bool ok = eachCell(ex, fileW, t.w, [&](int sx, int sw, int dx, int dw) {
+            return resampleBlock(held->row + std::size_t(sx) * channels, sw, n, int(rowBytes),
+                                 across + std::size_t(y) * held->across->pitch + std::size_t(dx) * channels, dw, n,
+                                 held->across->pitch, channels, alpha);
+        });
+        if (!ok) return nullptr;
     }
     auto* out = static_cast<unsigned char*>(held->out->pixels);
-    for (std::size_t j = 0; j + 1 < ey.size(); ++j) {
-        int sy0 = int(std::lround(ey[j] * fileH)), sy1 = int(std::lround(ey[j + 1] * fileH));
-        int dy0 = int(std::lround(ey[j] * t.h)), dy1 = int(std::lround(ey[j + 1] * t.h));
-        if (sy1 <= sy0 || dy1 <= dy0) continue;
-        if (!resampleBlock(across + std::size_t(sy0) * held->across->pitch, t.w, sy1 - sy0, held->across->pitch,
-                           out + std::size_t(dy0) * held->out->pitch, t.w, dy1 - dy0, held->out->pitch, channels,
-                           alpha))
-            return nullptr;
-    }
+    const bool ok = eachCell(ey, fileH, t.h, [&](int sy, int sh, int dy, int dh) {
+        return resampleBlock(across + std::size_t(sy) * held->across->pitch, t.w, sh, held->across->pitch,
+                             out + std::size_t(dy) * held->out->pitch, t.w, dh, held->out->pitch, channels, alpha);
+    });
+    if (!ok) return nullptr;
     SDL_Surface* done = held->out;
     held->out = nullptr;
     return done;
@@ -528,22 +535,15 @@ private:
         const std::vector<double> ex = cellEdges(cellW), ey = cellEdges(cellH);
         SDL_LockSurface(src);
         SDL_LockSurface(dst);
-        bool ok = true;
-        for (std::size_t j = 0; j + 1 < ey.size() && ok; ++j) {
-            int sy0 = int(std::lround(ey[j] * src->h)), sy1 = int(std::lround(ey[j + 1] * src->h));
-            int dy0 = int(std::lround(ey[j] * h)), dy1 = int(std::lround(ey[j + 1] * h));
-            for (std::size_t i = 0; i + 1 < ex.size() && ok; ++i) {
-                int sx0 = int(std::lround(ex[i] * src->w)), sx1 = int(std::lround(ex[i + 1] * src->w));
-                int dx0 = int(std::lround(ex[i] * w)), dx1 = int(std::lround(ex[i + 1] * w));
-                if (sx1 <= sx0 || sy1 <= sy0 || dx1 <= dx0 || dy1 <= dy0) continue;
-                const auto* in = static_cast<const unsigned char*>(src->pixels) + std::size_t(sy0) * src->pitch +
-                                 std::size_t(sx0) * bpp;
-                auto* out = static_cast<unsigned char*>(dst->pixels) + std::size_t(dy0) * dst->pitch +
-                            std::size_t(dx0) * bpp;
-                ok = resampleBlock(in, sx1 - sx0, sy1 - sy0, src->pitch, out, dx1 - dx0, dy1 - dy0, dst->pitch, bpp,
-                                   alpha);
-            }
-        }
+        const bool ok = eachCell(ey, src->h, h, [&](int sy, int sh, int dy, int dh) {
+            return eachCell(ex, src->w, w, [&](int sx, int sw, int dx, int dw) {
+                const auto* in = static_cast<const unsigned char*>(src->pixels) + std::size_t(sy) * src->pitch +
+                                 std::size_t(sx) * bpp;
+                auto* out = static_cast<unsigned char*>(dst->pixels) + std::size_t(dy) * dst->pitch +
+                            std::size_t(dx) * bpp;
+                return resampleBlock(in, sw, sh, src->pitch, out, dw, dh, dst->pitch, bpp, alpha);
+            });
+        });
         SDL_UnlockSurface(dst);
         SDL_UnlockSurface(src);
         if (!ok) {
